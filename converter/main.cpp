@@ -1,0 +1,2 @@
+// dropmend: the drop-file converter.
+int main() { return 0; }

@@ -1,0 +1,2 @@
+// tumbla: the door game.
+int main() { return 0; }

@@ -1,0 +1,39 @@
+// Stand-ins for steps whose own files have not landed yet. Whoever builds a
+// step deletes its block here in the same commit.
+#include "game/door.h"
+
+namespace tumbla {
+
+// --- board screens ---
+void sendMenuScreen(Door&) {}
+void sendMenuBox(Door&) {}
+void repaintBoard(Door&) {}
+void sendTitleBox(Door&) {}
+void drawBoardFrame(Door&) {}
+void showInstructions(Door&) {}
+void sendSupportScreen(Door&) {}
+void sendPointsBox(Door&) {}
+void showSyntaxScreen(pc::Console&) {}
+// --- end board screens ---
+
+// --- turn play ---
+void playTurns(Door&) {}
+// --- end turn play ---
+
+// --- player records ---
+void lookUpPlayer(Door&) {}
+bool checkOncePerDay(Door&) { return true; }
+void recordGame(Door&) {}
+void showTopTen(Door&) {}
+// --- end player records ---
+
+// --- shell ---
+void watchTime(Door&) {}
+[[noreturn]] void returnToBoard(Door& door) { door.pc.exit(0); }
+void finishGame(Door&) {}
+void startGame(Door&) {}
+void runMainMenu(Door&) {}
+void showSysopStatusLine(Door&) {}
+// --- end shell ---
+
+}  // namespace tumbla

@@ -1,0 +1,1 @@
+// The UART driver (filled in with the serial hardware).

@@ -1,0 +1,48 @@
+#pragma once
+// The PC a program runs on: its clock, keyboard, console, DOS, speaker,
+// exit chain and idle wait. A program is handed one and touches nothing
+// of the host but through it. The host PC and the test PC assemble it.
+
+#include <cstdint>
+
+#include "pc/clock.h"
+#include "pc/console.h"
+#include "pc/dos_files.h"
+#include "pc/exit_chain.h"
+#include "pc/idle.h"
+#include "pc/keyboard.h"
+#include "pc/speaker.h"
+
+namespace pc {
+
+class Pc {
+ public:
+  Pc(Clock& clock, Keyboard& keyboard, Console& console, Dos& dos, Speaker& speaker, ExitChain& exits, Idle& idle)
+      : clock_(clock), keyboard_(keyboard), console_(console), dos_(dos), speaker_(speaker), exits_(exits), idle_(idle) {}
+
+  Clock& clock() { return clock_; }
+  Keyboard& keyboard() { return keyboard_; }
+  Console& console() { return console_; }
+  Dos& dos() { return dos_; }
+  ExitChain& exits() { return exits_; }
+  Idle& idle() { return idle_; }
+
+  // Waits `ms` milliseconds; the links are served meanwhile and a signal
+  // ends the wait (and the program).
+  void delay(int ms);
+  // A tone of `hz` for `ms`; returns when it has sounded.
+  void tone(int hz, int ms);
+  // Ends the program through the exit chain.
+  [[noreturn]] void exit(int code) { exits_.exit(code); }
+
+ private:
+  Clock& clock_;
+  Keyboard& keyboard_;
+  Console& console_;
+  Dos& dos_;
+  Speaker& speaker_;
+  ExitChain& exits_;
+  Idle& idle_;
+};
+
+}  // namespace pc
