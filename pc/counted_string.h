@@ -35,6 +35,7 @@ class CountedString {
 
   friend bool operator==(const CountedString& a, const CountedString& b) { return a.view() == b.view(); }
   friend bool operator==(const CountedString& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const CountedString& a, const char* b) { return a.view() == std::string_view(b); }
 
  private:
   std::uint8_t length_ = 0;
