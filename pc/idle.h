@@ -27,8 +27,10 @@ class Idle {
   virtual void addSource(IdleSource* source) = 0;
   virtual void removeSource(IdleSource* source) = 0;
   // Waits until `deadlineMs` on the monotonic clock, or until a source or
-  // the keyboard has input (returns early then). Services the sources.
-  virtual void waitUntil(std::int64_t deadlineMs) = 0;
+  // (with wakeOnKey) the keyboard has input: returns early then. Services
+  // the sources. A delay waits with wakeOnKey false, so a key typed during
+  // it waits for the next key check instead of waking the PC again and again.
+  virtual void waitUntil(std::int64_t deadlineMs, bool wakeOnKey = true) = 0;
   // Services ready sources without waiting.
   virtual void service() = 0;
 };
@@ -42,11 +44,11 @@ class HostIdle final : public Idle {
 
   void addSource(IdleSource* source) override;
   void removeSource(IdleSource* source) override;
-  void waitUntil(std::int64_t deadlineMs) override;
+  void waitUntil(std::int64_t deadlineMs, bool wakeOnKey = true) override;
   void service() override;
 
  private:
-  void pollOnce(int timeoutMs);
+  void pollOnce(int timeoutMs, bool wakeOnKey);
   Clock& clock_;
   Console& console_;
   ExitChain& exits_;

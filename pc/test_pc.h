@@ -15,7 +15,7 @@ class TestIdle final : public Idle {
   explicit TestIdle(TestClock& clock) : clock_(clock) {}
   void addSource(IdleSource* source) override;
   void removeSource(IdleSource* source) override;
-  void waitUntil(std::int64_t deadlineMs) override;
+  void waitUntil(std::int64_t deadlineMs, bool wakeOnKey = true) override;
   void service() override;
 
  private:

@@ -1,0 +1,101 @@
+#include "pc/host_pc.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "pc/host_keyboard.h"
+#include "pc/presenter.h"
+
+namespace pc {
+
+struct HostPc::Parts {
+  HostClock clock;
+  Dos dos;
+  Console console;
+  ExitChain exits;
+  HostIdle idle{clock, console, exits};
+  std::unique_ptr<Presenter> presenter;
+  std::unique_ptr<Keyboard> keyboard;
+  std::unique_ptr<Speaker> speaker;
+  int consoleFd = -1;
+  bool ownsConsoleFd = false;
+};
+
+HostPc::HostPc() : parts_(std::make_unique<Parts>()) {}
+
+HostPc::~HostPc() {
+  if (parts_ && parts_->ownsConsoleFd) ::close(parts_->consoleFd);
+}
+
+namespace {
+
+// A port wired to the process's own stdin/stdout leaves no terminal for the
+// local screen unless PC_CONSOLE names one.
+bool anyPortOnStdio() {
+  for (const char* name : {"PC_COM1", "PC_COM2", "PC_COM3", "PC_COM4"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && std::strncmp(value, "stdio", 5) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<HostPc> HostPc::start(std::string& error) {
+  std::unique_ptr<HostPc> host(new HostPc());
+  Parts& p = *host->parts_;
+
+  NameCase nameCase;
+  if (!Dos::nameCaseFromSetting(std::getenv("PC_NAMES"), nameCase, error)) return nullptr;
+  p.dos = Dos(nameCase);
+
+  const char* consoleSetting = std::getenv("PC_CONSOLE");
+  std::string console = consoleSetting != nullptr ? consoleSetting : "";
+  if (console.empty()) console = (!anyPortOnStdio() && ::isatty(STDOUT_FILENO)) ? "tty" : "none";
+  if (console == "tty") {
+    if (::isatty(STDOUT_FILENO)) p.consoleFd = STDOUT_FILENO;
+  } else if (console != "none") {
+    p.consoleFd = ::open(console.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (p.consoleFd < 0 || !::isatty(p.consoleFd)) {
+      error = "PC_CONSOLE=" + console + " is not a terminal: use tty, none or a terminal device";
+      if (p.consoleFd >= 0) ::close(p.consoleFd);
+      return nullptr;
+    }
+    p.ownsConsoleFd = true;
+  }
+
+  p.exits.catchSignals();
+  p.exits.setSignalExitCode(0);
+
+  if (p.consoleFd >= 0) {
+    p.presenter = std::make_unique<Presenter>(p.consoleFd);
+    p.console.setPresenter(p.presenter.get());
+    Parts* parts = &p;
+    // Added first, so it runs last: the screen is complete and the terminal
+    // is back in its own mode when the program has gone.
+    p.exits.add([parts] {
+      parts->console.flush();
+      parts->presenter->finish(parts->console.screen());
+    });
+    const int keyFd = p.ownsConsoleFd ? p.consoleFd : (::isatty(STDIN_FILENO) ? STDIN_FILENO : -1);
+    if (keyFd >= 0) {
+      auto keyboard = std::make_unique<HostKeyboard>(keyFd, p.clock, p.idle);
+      keyboard->enterRawMode(p.exits);
+      p.idle.setKeyboardFd(keyFd);
+      p.keyboard = std::move(keyboard);
+    }
+    p.speaker = std::make_unique<BellSpeaker>(p.consoleFd);
+  } else {
+    p.speaker = std::make_unique<SilentSpeaker>();
+  }
+  if (!p.keyboard) p.keyboard = std::make_unique<NoKeyboard>(p.clock, p.idle);
+  p.console.setBell([speaker = p.speaker.get()] { speaker->sound(800, 0); });
+
+  host->pc_ = std::make_unique<Pc>(p.clock, *p.keyboard, p.console, p.dos, *p.speaker, p.exits, p.idle);
+  return host;
+}
+
+}  // namespace pc
