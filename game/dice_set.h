@@ -28,6 +28,9 @@ struct ScoreCard {
   std::int16_t bonus = 0;
   std::int16_t grandTotal = 0;
   CountedString upperTotalText, lowerTotalText, bonusText, grandTotalText;
+  // Turns of this game whose final dice were five of a kind, whatever
+  // category they were then placed in: each one after the first earns 100.
+  std::int16_t quinCount = 0;
 };
 
 }  // namespace tumbla

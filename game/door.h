@@ -4,6 +4,8 @@
 // the dice game. Nothing in it is allocated during the run.
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "game/dice_set.h"
 #include "game/drop_file_info.h"
@@ -15,7 +17,7 @@
 namespace tumbla {
 
 struct Door {
-  Door(pc::Pc& pc, RemoteLink& link) : pc(pc), link(link), term(pc, info, link) {}
+  Door(pc::Pc& pc, RemoteLink& link);
 
   pc::Pc& pc;
   RemoteLink& link;
@@ -30,12 +32,18 @@ struct Door {
   DiceSet dice;
   ScoreCard card;
   int turnsUsed = 0;
-  int quinCount = 0;  // five of a kinds scored in Quintor this game
+  int rollsThisTurn = 0;  // rolls shown so far in the current turn, 0..3
+  // The score card's count of five-of-a-kind turns, under the name the
+  // game reset uses.
+  std::int16_t& quinCount = card.quinCount;
   std::mt19937 random{std::random_device{}()};
 
   // Where the player file lives ("tumbla.dat" in the current directory).
   const char* playerFile = "tumbla.dat";
 };
+
+// The program entry: runs the call and ends the program (exit code 0).
+[[noreturn]] void startUp(Door& door, const std::vector<std::string>& params);
 
 // The shell's steps that other parts of the game call (door_shell.cpp).
 void watchTime(Door& door);                 // top of every pass of the roll loop
