@@ -1,2 +1,21 @@
-// tumbla: the door game.
-int main() { return 0; }
+// tumbla: the door game. The command line is the game's own; the PC it runs
+// on is set up from the PC_* settings of the door script.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/door.h"
+#include "game/remote_link.h"
+#include "pc/host_pc.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto host = pc::HostPc::start(error);
+  if (!host) {
+    std::fprintf(stderr, "tumbla: %s\n", error.c_str());
+    return 0;  // the game ends every run with 0, as a failed start does
+  }
+  tumbla::NoLink link;
+  tumbla::Door door(host->pc(), link);
+  tumbla::startUp(door, std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -27,13 +27,4 @@ void recordGame(Door&) {}
 void showTopTen(Door&) {}
 // --- end player records ---
 
-// --- shell ---
-void watchTime(Door&) {}
-[[noreturn]] void returnToBoard(Door& door) { door.pc.exit(0); }
-void finishGame(Door&) {}
-void startGame(Door&) {}
-void runMainMenu(Door&) {}
-void showSysopStatusLine(Door&) {}
-// --- end shell ---
-
 }  // namespace tumbla

@@ -4,6 +4,7 @@
 // keeps the minutes left while it waits and watches the carrier.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "game/drop_file_info.h"
@@ -36,6 +37,7 @@ class Terminal {
   const CountedString& clockText() const { return clockText_; }
 
   void askContinue();  // until Y, N or Enter; N brings the menu box back
+  void setMenuBox(std::function<void()> menuBox) { menuBox_ = std::move(menuBox); }
   [[noreturn]] void handleCarrierLoss();
 
   // A pause in milliseconds (the caller's screen keeps receiving meanwhile).
@@ -54,7 +56,8 @@ class Terminal {
   std::uint8_t lastKey_ = 0;
   long endMinute_ = 0;
   long minutesLeft_ = 0;
-  int startDayNumber_ = 0;
+  std::int64_t startDay_ = 0;
+  std::function<void()> menuBox_;
   CountedString minutesLeftText_;
   CountedString todayText_;
   CountedString clockText_;

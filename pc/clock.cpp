@@ -32,6 +32,8 @@ DosDate civilFromDays(std::int64_t z) {
 
 }  // namespace
 
+std::int64_t dayNumber(const DosDate& date) { return daysFromCivil(date.year, date.month, date.day); }
+
 DosDate HostClock::date() {
   std::time_t now = std::time(nullptr);
   std::tm local{};

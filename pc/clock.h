@@ -20,6 +20,9 @@ struct DosTime {
   int hundredths;  // 0..99
 };
 
+// Days since 1970-01-01 of a date, so that dates can be compared and counted.
+std::int64_t dayNumber(const DosDate& date);
+
 class Clock {
  public:
   virtual ~Clock() = default;

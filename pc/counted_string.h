@@ -17,6 +17,7 @@ class CountedString {
   CountedString() = default;
   CountedString(std::string_view text) { assign(text); }  // NOLINT: texts convert freely
   CountedString(const char* text) : CountedString(std::string_view(text)) {}  // NOLINT
+  CountedString(const std::string& text) : CountedString(std::string_view(text)) {}  // NOLINT
 
   void assign(std::string_view text);
   CountedString& operator+=(std::string_view text);
@@ -36,6 +37,7 @@ class CountedString {
   friend bool operator==(const CountedString& a, const CountedString& b) { return a.view() == b.view(); }
   friend bool operator==(const CountedString& a, std::string_view b) { return a.view() == b; }
   friend bool operator==(const CountedString& a, const char* b) { return a.view() == std::string_view(b); }
+  friend bool operator==(const CountedString& a, const std::string& b) { return a.view() == std::string_view(b); }
 
  private:
   std::uint8_t length_ = 0;

@@ -25,6 +25,9 @@ class Keyboard {
   // True when a key waits. When none does, the PC may idle until input or
   // the next clock tick before answering.
   virtual bool keyWaiting() = 0;
+  // True when a key waits, answered at once, never idling: for a program
+  // that already has other input in hand.
+  virtual bool keyReady() { return keyWaiting(); }
   // Waits for a key and takes it.
   virtual std::uint8_t readKey() = 0;
 };
