@@ -1,0 +1,31 @@
+// A program that sits at an empty keyboard, as a door at its menu does, so
+// that tests can end it from outside. Its exit procedure leaves a mark in
+// the file named by its first argument.
+#include <cstdio>
+#include <string>
+
+#include "pc/host_pc.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto host = pc::HostPc::start(error);
+  if (!host) {
+    std::fprintf(stderr, "pc_probe: %s\n", error.c_str());
+    return 2;
+  }
+  pc::Pc& pc = host->pc();
+  const std::string mark = argc > 1 ? argv[1] : "";
+  pc.exits().setSignalExitCode(7);
+  pc.exits().add([mark] {
+    if (std::FILE* f = std::fopen(mark.c_str(), "w")) {
+      std::fputs("exit procedures ran\n", f);
+      std::fclose(f);
+    }
+  });
+  pc.console().write("\x1b[2J\x1b[1;1Hprobe ready");
+  pc.console().flush();
+  std::printf("%s", "");
+  for (;;) {
+    if (pc.keyboard().keyWaiting() && pc.keyboard().readKey() == 'q') pc.exit(0);
+  }
+}
