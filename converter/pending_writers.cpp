@@ -4,9 +4,5 @@
 
 namespace dropmend {
 
-void writeRemoteAccessFiles(Converter&) {}
-void writePcboard12(Converter&) {}
-void writePcboard14(Converter&) {}
-void writeGtUser(Converter&) {}
 
 }  // namespace dropmend
