@@ -1,2 +1,18 @@
 // dropmend: the drop-file converter.
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "converter/run_converter.h"
+#include "pc/host_pc.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  std::unique_ptr<pc::HostPc> host = pc::HostPc::start(error);
+  if (!host) {
+    std::fprintf(stderr, "dropmend: %s\n", error.c_str());
+    return 1;
+  }
+  const std::vector<std::string> params(argv + 1, argv + argc);
+  dropmend::runConverter(host->pc(), params);
+}

@@ -1,7 +1,104 @@
 #include "converter/run_converter.h"
 
+#include "converter/banner_screen.h"
+#include "converter/callinfo.h"
+#include "converter/config_file.h"
+#include "converter/door_sys.h"
+#include "converter/screen_output.h"
+#include "converter/syntax_screen.h"
+#include "converter/writers.h"
+
 namespace dropmend {
 
-int runConverter(pc::Pc&, const std::vector<std::string>&) { return 0; }
+namespace {
+
+struct DoorType {
+  std::string_view doorType;
+  std::string_view modeText;
+  void (*writer)(Converter&);
+};
+
+constexpr DoorType kDoorTypes[] = {
+    {"0", "QuickBBS/RA", writeRemoteAccessFiles},
+    {"1", "PCBoard v12", writePcboard12},
+    {"2", "PCBoard v14", writePcboard14},
+    {"3", "DoorWay", writeDoorWayDoorSys},
+    {"4", "GAP BBS", writeGapDoorSys},
+    {"5", "GT PowerNode", writeGtUser},
+    {"6", "Wildcat 2.xx", writeCallinfo},
+};
+
+struct InputKind {
+  std::string_view inputKind;
+  std::string_view readingName;
+  void (*reader)(Converter&);
+};
+
+constexpr InputKind kInputKinds[] = {
+    {"/C", "Callinfo.bbs", readCallinfo},
+    {"/D", "Door.sys", readDoorSys},
+};
+
+[[noreturn]] void showSyntax(pc::Pc& pc) {
+  pc::Console& console = pc.console();
+  beep(pc);
+  console.clearScreen();
+  showAnsiScreen(console, kSyntaxScreen);
+  console.write("\r\n");
+  console.textColor(colour::kWhite);
+  console.writeDirect(" Please read the docs for detailed explanation of each command line parameter!");
+  console.textColor(colour::kLightGrey);
+  pc.exit(0);
+}
+
+}  // namespace
+
+void runConverter(pc::Pc& pc, const std::vector<std::string>& params, const std::string& currentDir) {
+  if (params.size() < 3 || params.size() > 5) showSyntax(pc);
+
+  Converter converter(pc);
+  converter.currentDir = currentDir;
+  CountedString* fields[] = {&converter.commandLine.doorType, &converter.commandLine.outputDir,
+                             &converter.commandLine.inputKind, &converter.commandLine.flagsWord,
+                             &converter.commandLine.configNumber};
+  for (std::size_t i = 0; i < params.size(); ++i) *fields[i] = params[i];
+  const CommandLine& commandLine = converter.commandLine;
+
+  readConfig(converter);
+
+  pc.console().clearScreen();
+  showAnsiScreen(pc.console(), kBannerScreen);
+
+  const InputKind* input = nullptr;
+  for (const InputKind& kind : kInputKinds) {
+    if (commandLine.inputKind == kind.inputKind) input = &kind;
+  }
+  if (input == nullptr) {
+    showErrorScreen(converter, {"Error #3 = Third parameter must be a \"/C\" or \"/D\" and must",
+                                "           be a capital \"C\" or \"D\". Check command line.",
+                                "Type Dropmend by itself for the correct syntax"});
+  }
+
+  const DoorType* door = nullptr;
+  for (const DoorType& type : kDoorTypes) {
+    if (commandLine.doorType == type.doorType) door = &type;
+  }
+  if (door == nullptr) {
+    showErrorScreen(converter, {"Error #2 = First parameter out of range. Must be a 0,1,2,3,4,5,6",
+                                "Type Dropmend by itself for the correct syntax"});
+  }
+
+  progressLine(pc.console(), kModeRow, door->modeText);
+  pc.delay(150);
+  progressLine(pc.console(), kReadingRow, input->readingName);
+  pc.delay(150);
+  input->reader(converter);
+
+  door->writer(converter);
+
+  showExitBox(pc.console());
+  pc.delay(500);
+  pc.exit(0);
+}
 
 }  // namespace dropmend

@@ -1,6 +1,7 @@
 #pragma once
 // Dropmend's whole run, given its command-line parameters (program name not
-// included). Returns the exit code; most paths end through the exit chain.
+// included). Every end goes through the PC's exit chain: 0 on every path
+// that shows a screen, the DOS error number when a file operation fails.
 
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 
 namespace dropmend {
 
-int runConverter(pc::Pc& pc, const std::vector<std::string>& params);
+// `currentDir` is the directory the run takes as current (empty: the
+// process's own); tests point it at a temporary directory.
+[[noreturn]] void runConverter(pc::Pc& pc, const std::vector<std::string>& params, const std::string& currentDir = {});
 
 }  // namespace dropmend

@@ -1,0 +1,51 @@
+#include "converter/caller_record.h"
+
+#include <string>
+
+namespace dropmend {
+
+namespace {
+
+// A number below 10 gets a leading "0".
+std::string twoDigits(int value) {
+  std::string text = std::to_string(value);
+  return value < 10 ? "0" + text : text;
+}
+
+}  // namespace
+
+CountedString CallerRecord::fullName() const { return firstName + " " + lastName.view(); }
+
+bool CallerRecord::usesColour() const { return graphicsMode == "COLOR" || graphicsMode == "GR"; }
+
+bool CallerRecord::isLocalCall() const { return localRemote == "LOCAL"; }
+
+void CallerRecord::refreshToday(pc::Clock& clock) {
+  const pc::DosDate date = clock.date();
+  // The four-digit year without its first two characters: 2005 gives "05".
+  const std::string year = std::to_string(date.year).substr(2);
+  const std::string month = twoDigits(date.month);
+  const std::string day = twoDigits(date.day);
+  todayYYMMDD = year + month + day;
+  todayMMDDYY = month + "-" + day + "-" + year;
+}
+
+void CallerRecord::setName(std::string_view nameLine) {
+  const std::size_t blank = nameLine.find(' ');
+  if (blank == std::string_view::npos) {
+    firstName = "";
+    lastName = nameLine.substr(0, kLastNameWidth);
+    return;
+  }
+  firstName = nameLine.substr(0, blank);
+  lastName = nameLine.substr(blank + 1, kLastNameWidth);
+}
+
+long decimalValue(std::string_view text) { return pc::decimalOrZero(text); }
+
+CountedString currentTimeText(pc::Clock& clock) {
+  const pc::DosTime time = clock.time();
+  return twoDigits(time.hour) + ":" + twoDigits(time.minute);
+}
+
+}  // namespace dropmend

@@ -1,0 +1,33 @@
+#include "converter/config_file.h"
+
+#include "converter/writers.h"
+
+namespace dropmend {
+
+std::string configFileName(const CommandLine& commandLine) {
+  if (commandLine.configNumber.empty()) return "dropmend.cfg";
+  return "dmend" + commandLine.configNumber.str() + ".cfg";
+}
+
+void readConfigLines(pc::TextReader& file, ConverterConfig& config) {
+  using C = ConverterConfig;
+  config.bbsName = file.readLine().left(C::kBbsNameWidth);
+  config.sysopFirstName = file.readLine().left(C::kSysopNameWidth);
+  config.sysopLastName = file.readLine().left(C::kSysopNameWidth);
+  for (CountedString& flags : config.flagTexts) flags = file.readLine().left(C::kFlagTextWidth);
+  config.userFilePath = file.readLine().left(C::kUserFilePathWidth);
+  config.sysopPassword = file.readLine();
+}
+
+void readConfig(Converter& converter) {
+  pc::TextReader file(converter.pc.dos());
+  if (file.open(converter.fromCurrentDir(configFileName(converter.commandLine))) != pc::kDosOk) {
+    const CountedString message = "Error #1 Dropmend.cfg or Dmend" + converter.commandLine.configNumber.str() +
+                                  ".cfg missing. Please read the docs!";
+    showErrorScreen(converter, {message});
+  }
+  readConfigLines(file, converter.config);
+  file.close();
+}
+
+}  // namespace dropmend
