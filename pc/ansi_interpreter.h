@@ -22,14 +22,29 @@ class AnsiInterpreter {
   std::uint8_t attribute() const { return attr_; }
 
  private:
+  enum class State : std::uint8_t { kText, kEscape, kParams, kQuoted };
+  void take(std::uint8_t byte, int& bells);
+  void perform(std::uint8_t command);
+  void selectGraphicRendition();
+  int param(int i, int missing) const;
+  void updateAttribute();
+
   ScreenModel& screen_;
   std::uint8_t attr_ = 0x07;
-  // parser state is the implementer's; kept here so a sequence may be split
-  // across writes
-  int state_ = 0;
-  int params_[16] = {};
+  // The colour state SGR works on; the attribute is built from it.
+  std::uint8_t foreground_ = 7;  // PC colour 0..7
+  std::uint8_t background_ = 0;
+  bool bold_ = false;
+  bool blink_ = false;
+  bool reverse_ = false;
+  // Parser state, kept here so a sequence may be split across writes.
+  static constexpr int kMaxParams = 16;
+  static constexpr int kMissing = -1;
+  State state_ = State::kText;
+  int params_[kMaxParams] = {};
   int paramCount_ = 0;
   bool privateMarker_ = false;
+  std::uint8_t quote_ = 0;
   int savedRow_ = 1;
   int savedCol_ = 1;
 };

@@ -19,10 +19,11 @@ class Presenter {
   void finish(const ScreenModel& screen);
 
  private:
+  void drawChanges(const ScreenModel& screen, std::string& body);
   void flushOut();
   int fd_;
   bool drawnOnce_ = false;
-  ScreenModel shown_;
+  ScreenModel shown_;  // what the terminal shows, cursor included
   std::uint64_t shownVersion_ = ~0ULL;
   std::string out_;
 };
