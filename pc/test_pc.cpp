@@ -17,7 +17,8 @@ void TestIdle::removeSource(IdleSource* source) {
   sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
 }
 
-void TestIdle::waitUntil(std::int64_t deadlineMs, bool) {
+void TestIdle::waitUntil(std::int64_t deadlineMs, bool wakeOnKey) {
+  if (onWait) onWait(wakeOnKey);
   service();
   const std::int64_t left = deadlineMs - clock_.monotonicMs();
   if (left > 0) clock_.advanceMs(left);

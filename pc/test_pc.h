@@ -3,6 +3,7 @@
 // scripted keys, a screen to read cell by cell, recorded tones, an exit
 // chain whose end throws ProgramExit, and files in a temporary directory.
 
+#include <functional>
 #include <string>
 
 #include "pc/pc.h"
@@ -17,6 +18,10 @@ class TestIdle final : public Idle {
   void removeSource(IdleSource* source) override;
   void waitUntil(std::int64_t deadlineMs, bool wakeOnKey = true) override;
   void service() override;
+
+  // Called at each wait, before the clock moves: a test can look at the
+  // screen in the middle of a pause (a warning shown for two seconds).
+  std::function<void(bool wakeOnKey)> onWait;
 
  private:
   TestClock& clock_;

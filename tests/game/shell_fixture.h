@@ -1,0 +1,60 @@
+#pragma once
+// A call of the game on the test PC: a Door over a TestPc, with a link that
+// plays the caller's side when a test needs one.
+
+#include <deque>
+#include <string>
+
+#include "game/door.h"
+#include "pc/test_pc.h"
+
+namespace tumbla::testing {
+
+// The caller's end of the line, in memory.
+class FakeLink final : public RemoteLink {
+ public:
+  int openPort(int port) override {
+    opened = port;
+    return 0;
+  }
+  void closePort() override {}
+  void setLineFormat(int, int) override {}
+  void setSpeed(long bps) override { speed = bps; }
+  void clearReceiveBuffer() override {}
+  void clearTransmitBuffer() override {}
+  bool carrierPresent() override { return carrier; }
+  bool receiveBufferEmpty() override { return received.empty(); }
+  std::uint8_t receiveByte() override {
+    if (received.empty()) return 0;
+    const auto byte = static_cast<std::uint8_t>(received.front());
+    received.pop_front();
+    return byte;
+  }
+  void sendBytes(const char* bytes, std::size_t count) override { sent.append(bytes, count); }
+
+  bool carrier = true;
+  int opened = 0;
+  long speed = -1;
+  std::deque<char> received;
+  std::string sent;
+};
+
+struct ShellFixture {
+  ShellFixture() {
+    door.info.speedText = "0 BA";
+    door.info.callerFirstName = "JOHN";
+    door.info.callerLastName = "SAMPLE";
+    door.info.graphicsFlag = "1";
+    door.info.timeLimitText = "30";
+    door.info.portName = "COM1";
+    door.info.lockedSpeed = "NO";
+  }
+  std::string row(int r) const { return t.console.screen().rowText(r); }
+  std::string text(int col, int r, int length) const { return t.console.screen().text(col, r, length); }
+
+  pc::TestPc t;
+  FakeLink link;
+  Door door{t.pc, link};
+};
+
+}  // namespace tumbla::testing

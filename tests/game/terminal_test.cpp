@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "shell_fixture.h"
+
+namespace tumbla {
+namespace {
+
+using testing::ShellFixture;
+
+TEST(ReadKey, UpperCasesLettersOnlyFromEitherSide) {
+  ShellFixture f;
+  f.door.info.speedText = "2400";
+  f.link.received = {'s', '8', '?'};
+  EXPECT_EQ(f.door.term.readKey(), 'S');
+  EXPECT_EQ(f.door.term.readKey(), '8');
+  EXPECT_EQ(f.door.term.readKey(), '?');
+  f.t.keys.type("e");
+  EXPECT_EQ(f.door.term.readKey(), 'E');
+}
+
+TEST(ReadKey, ALocalKeyWinsAndTheReceivedByteIsLost) {
+  ShellFixture f;
+  f.door.info.speedText = "2400";
+  f.link.received = {'x', 'y'};
+  f.t.keys.type("a");
+  EXPECT_EQ(f.door.term.readKey(), 'A');
+  EXPECT_EQ(f.door.term.readKey(), 'Y');
+}
+
+TEST(SendText, LocalModeNeverTouchesTheModem) {
+  ShellFixture f;
+  f.link.carrier = false;
+  f.door.term.sendText("\x1b[1;1HHello");
+  EXPECT_EQ(f.text(1, 1, 5), "Hello");
+  EXPECT_TRUE(f.link.sent.empty());
+  f.t.keys.type("q");
+  EXPECT_EQ(f.door.term.readKey(), 'Q') << "no carrier cannot end a local call";
+}
+
+TEST(SendText, RemoteModeSendsTheSameBytesAfterTheLocalCopy) {
+  ShellFixture f;
+  f.door.info.speedText = "2400";
+  f.door.term.sendScreen(std::string(600, 'x'));
+  EXPECT_EQ(f.link.sent, std::string(600, 'x'));
+}
+
+// Runs `body` in a fresh current directory, where the log is kept.
+template <typename Body>
+void inDirectory(const pc::TempDir& dir, Body body) {
+  char old[4096];
+  ASSERT_NE(::getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  body();
+  ASSERT_EQ(::chdir(old), 0);
+}
+
+TEST(CarrierLoss, IsLoggedInSixLinesAndEndsWithZero) {
+  pc::TempDir dir;
+  inDirectory(dir, [&] {
+    for (int day : {7, 8}) {
+      ShellFixture f;
+      f.door.info.speedText = "2400";
+      f.t.clock.set(1992, 3, day, 9, 5);
+      f.link.carrier = false;
+      f.door.term.sendText("\x1b[1;1Hbefore");
+      EXPECT_EQ(f.t.run([&] { f.door.term.sendText("\x1b[2;1Hlost"); }), 0);
+      EXPECT_EQ(f.text(1, 2, 4), "lost") << "the sysop sees the text that found no carrier";
+    }
+  });
+  const std::string entry = std::string(" \r\n") +
+                            " \xFE \xFE Tumbla On-Line Game error checking \xFE   \r\n"
+                            " \xFE \xFE         carrier dropped!!            \xFE \r\n";
+  const std::string log = dir.read("tumbla.log");
+  EXPECT_EQ(log, entry + "          On 03-07-1992  At 09:05\r\n              by JOHN SAMPLE\r\n " + std::string(42, '\xCD') +
+                     "\r\n" + entry + "          On 03-08-1992  At 09:05\r\n              by JOHN SAMPLE\r\n " +
+                     std::string(42, '\xCD') + "\r\n");
+}
+
+TEST(CarrierLoss, IsNoticedWhileWaitingForAKey) {
+  pc::TempDir dir;
+  inDirectory(dir, [&] {
+    ShellFixture f;
+    f.door.info.speedText = "2400";
+    f.t.keys.pauseMs(3000);
+    f.t.idle.onWait = [&](bool) { f.link.carrier = false; };
+    EXPECT_EQ(f.t.run([&] { f.door.term.readKey(); }), 0);
+  });
+  EXPECT_NE(dir.read("tumbla.log").find("carrier dropped!!"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tumbla
