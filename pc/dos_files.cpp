@@ -186,9 +186,10 @@ int TextReader::next() {
     pushedBack_ = -1;
     return c;
   }
-  if (file_ == nullptr) return EOF;
+  if (file_ == nullptr || stopped_) return EOF;
   const int c = std::getc(file_);
-  return c == 0x1A ? EOF : c;  // Ctrl-Z ends a DOS text file
+  if (c == 0x1A) stopped_ = true;  // Ctrl-Z ends a DOS text file
+  return stopped_ ? EOF : c;
 }
 
 bool TextReader::atEnd() {
@@ -218,6 +219,7 @@ void TextReader::close() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
   pushedBack_ = -1;
+  stopped_ = false;
 }
 
 // --- FileWriter ---

@@ -85,6 +85,7 @@ class TextReader {
   const Dos& dos_;
   std::FILE* file_ = nullptr;
   int pushedBack_ = -1;
+  bool stopped_ = false;  // a Ctrl-Z was read: the text ends there
 };
 
 // A file written from the start (create, replacing a file of the same name)

@@ -59,6 +59,7 @@ class ScriptedKeyboard final : public Keyboard {
   std::size_t keysLeft() const;
 
   bool keyWaiting() override;
+  bool keyReady() override { return !script_.empty() && script_.front().key >= 0; }
   std::uint8_t readKey() override;
 
  private:

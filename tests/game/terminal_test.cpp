@@ -62,8 +62,8 @@ TEST(CarrierLoss, IsLoggedInSixLinesAndEndsWithZero) {
       ShellFixture f;
       f.door.info.speedText = "2400";
       f.t.clock.set(1992, 3, day, 9, 5);
-      f.link.carrier = false;
       f.door.term.sendText("\x1b[1;1Hbefore");
+      f.link.carrier = false;
       EXPECT_EQ(f.t.run([&] { f.door.term.sendText("\x1b[2;1Hlost"); }), 0);
       EXPECT_EQ(f.text(1, 2, 4), "lost") << "the sysop sees the text that found no carrier";
     }

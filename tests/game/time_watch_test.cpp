@@ -82,7 +82,7 @@ TEST(WatchTime, ALimitOfTwoOrLessEndsTheGameAtOnce) {
   for (const char* limit : {"2", "1", "0", ""}) {
     ShellFixture f;
     std::vector<std::string> seen;
-    f.t.idle.onWait = [&](bool) { seen.push_back(f.text(31, 9, 17)); };
+    f.t.idle.onWait = [&](bool) { seen.push_back(f.text(31, 9, 16)); };
     f.door.info.timeLimitText = limit;
     f.door.term.startTimeWatch();
     f.door.term.updateMinutesLeft();
