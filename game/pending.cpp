@@ -16,10 +16,6 @@ void sendPointsBox(Door&) {}
 void showSyntaxScreen(pc::Console&) {}
 // --- end board screens ---
 
-// --- turn play ---
-void playTurns(Door&) {}
-// --- end turn play ---
-
 // --- player records ---
 void lookUpPlayer(Door&) {}
 bool checkOncePerDay(Door&) { return true; }

@@ -4,6 +4,7 @@
 // (a message shown for a second or two is gone once the wait ends).
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,5 +79,12 @@ struct DiceTable {
   Door door{t.pc, link};
   ScreenRecorder recorder{t.console.screen()};
 };
+
+// Keys as a test's message shows them: Enter as \r.
+inline std::string shownKeys(std::string_view keys) {
+  std::string out;
+  for (char c : keys) out += c == '\r' ? std::string("\\r") : std::string(1, c);
+  return out;
+}
 
 }  // namespace tumbla::testing_support

@@ -74,6 +74,8 @@ struct BrowseCase {
   const char* keys;
   int cursor;
 };
+void PrintTo(const BrowseCase& c, std::ostream* os) { *os << "keys \"" << shownKeys(c.keys) << "\""; }
+
 
 class Browsing : public ScoreCardScreen, public ::testing::WithParamInterface<BrowseCase> {};
 
@@ -128,6 +130,8 @@ struct RefusalCase {
   int category;
   const char* keys;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << "keys \"" << shownKeys(c.keys) << "\""; }
+
 
 class Refusal : public ScoreCardScreen, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -160,6 +164,8 @@ struct ZeroCase {
   const char* keys;
   bool takesZero;
 };
+void PrintTo(const ZeroCase& c, std::ostream* os) { *os << "keys \"" << shownKeys(c.keys) << "\""; }
+
 
 class ZeroPrompt : public ScoreCardScreen, public ::testing::WithParamInterface<ZeroCase> {};
 

@@ -79,7 +79,7 @@ struct HandCase {
   std::array<int, 13> scores;  // Ones..Sixes, 3K, 4K, FH, SS, LS, Quintor, Chance
 };
 
-class ListedHands : public testing::TestWithParam<HandCase> {};
+class ListedHands : public ::testing::TestWithParam<HandCase> {};
 
 TEST_P(ListedHands, GiveTheirCandidates) {
   const HandCase& h = GetParam();
@@ -93,7 +93,7 @@ TEST_P(ListedHands, GiveTheirCandidates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scoring, ListedHands,
-    testing::Values(
+    ::testing::Values(
         HandCase{{4, 4, 4, 4, 4}, "44444", {0, 0, 0, 20, 0, 0, 20, 20, 25, 0, 0, 50, 20}},
         HandCase{{5, 1, 3, 2, 4}, "12345", {1, 2, 3, 4, 5, 0, 0, 0, 0, 30, 40, 0, 15}},
         HandCase{{6, 4, 3, 1, 5}, "13456", {1, 0, 3, 4, 5, 6, 0, 0, 0, 30, 0, 0, 19}},
@@ -119,7 +119,7 @@ struct TotalsCase {
   int upper, lower, bonus, grand;
 };
 
-class Totals : public testing::TestWithParam<TotalsCase> {};
+class Totals : public ::testing::TestWithParam<TotalsCase> {};
 
 constexpr int kOpen = -1;
 
@@ -149,7 +149,7 @@ TEST_P(Totals, FollowTheTakenCategoriesAndTheBonusTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scoring, Totals,
-    testing::Values(
+    ::testing::Values(
         TotalsCase{"UpperOf63EarnsTheBonus", {3, 6, 9, 12, 15, 18, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen}, 0, 63, 0, 35, 98},
         TotalsCase{"UpperOf62DoesNot", {2, 6, 9, 12, 15, 18, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen}, 0, 62, 0, 0, 62},
         TotalsCase{"OneQuinAloneEarnsNothingExtra", {kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, 50, kOpen}, 1, 0, 50, 0, 50},
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         TotalsCase{"SixthQuinAddsAnother100", {kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, 50, kOpen}, 6, 0, 50, 500, 550},
         TotalsCase{"AllZeros", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0, 0, 0, 0},
         TotalsCase{"NothingTaken", {kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen}, 0, 0, 0, 0, 0}),
-    [](const testing::TestParamInfo<TotalsCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TotalsCase>& info) { return std::string(info.param.name); });
 
 TEST(Scoring, TheBonusNeverDropsAsFiveOfAKindsAccumulate) {
   for (int upper : {0, 62, 63, 105}) {
