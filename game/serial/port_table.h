@@ -1,0 +1,42 @@
+#pragma once
+// Where the driver finds COM1 to COM4, and what it writes to the line
+// control register for each line format.
+
+#include <cstdint>
+
+namespace tumbla {
+
+struct PortTableEntry {
+  std::uint16_t baseAddress;
+  std::uint8_t vector;
+  std::uint8_t irqLine;
+};
+
+// Indexed by port number; entry 0 is unused.
+inline constexpr PortTableEntry kPortTable[5] = {
+    {0x000, 0x00, 0},
+    {0x3F8, 0x0C, 4},  // COM1
+    {0x2F8, 0x0B, 3},  // COM2
+    {0x3E8, 0x0C, 4},  // COM3
+    {0x2E8, 0x0B, 3},  // COM4
+};
+
+// Line-control values by parity code, before the stop-bit bit.
+inline constexpr std::uint8_t kLineFormats[5] = {
+    0x03,  // 0: 8 data bits, no parity
+    0x1A,  // 1: 7 data bits, even parity
+    0x0A,  // 2: 7 data bits, odd parity
+    0x3A,  // 3: 7 data bits, parity bit always 0 (space)
+    0x2A,  // 4: 7 data bits, parity bit always 1 (mark)
+};
+inline constexpr std::uint8_t kTwoStopBits = 0x04;
+inline constexpr std::uint8_t kBreakBit = 0x40;
+inline constexpr std::uint8_t kDivisorLatch = 0x80;
+
+// The UART's input clock divided by 16: the speed a divisor of 1 gives.
+inline constexpr long kDivisorClock = 115200;
+
+inline constexpr int kReceiveRingSize = 128;
+inline constexpr int kTransmitRingSize = 16;
+
+}  // namespace tumbla

@@ -1,0 +1,97 @@
+// The two rings and the interrupt handler that fills one and empties the
+// other. The main program changes a ring only with interrupts off.
+#include "game/serial/serial_port.h"
+
+namespace tumbla {
+
+namespace {
+
+constexpr std::uint16_t kPicCommand = 0x20;
+constexpr std::uint8_t kEndOfInterrupt = 0x20;
+constexpr std::uint8_t kTransmitInterrupt = 0x02;
+constexpr std::uint8_t kThrEmpty = 0x20;
+
+int nextSlot(int slot, int size) { return slot == size ? 1 : slot + 1; }
+
+}  // namespace
+
+bool SerialPort::receiveBufferEmpty() { return !isOpen_ || receiveCount_ == 0; }
+
+std::uint8_t SerialPort::receiveByte() {
+  if (!isOpen_ || receiveCount_ == 0) return 0;
+  machine_.cli();
+  const std::uint8_t byte = receiveRing_[receiveTail_ - 1];
+  receiveTail_ = nextSlot(receiveTail_, kReceiveRingSize);
+  --receiveCount_;
+  machine_.sti();
+  return byte;
+}
+
+bool SerialPort::transmitHasRoom() { return !isOpen_ || transmitCount_ < kTransmitRingSize; }
+
+void SerialPort::sendByte(std::uint8_t byte) {
+  if (!isOpen_) return;
+  // A real CPU takes the handler's interrupt between any two instructions;
+  // here the wait halts until the next one.
+  while (!transmitHasRoom()) machine_.hlt();
+  pc::Machine& m = machine_;
+  m.cli();
+  transmitRing_[transmitHead_ - 1] = byte;
+  transmitHead_ = nextSlot(transmitHead_, kTransmitRingSize);
+  ++transmitCount_;
+  // Enabling the transmit interrupt while the UART is idle raises it at
+  // once, which starts the sending.
+  m.outb(reg_.interruptEnable, m.inb(reg_.interruptEnable) | kTransmitInterrupt);
+  m.sti();
+}
+
+void SerialPort::sendBytes(const char* bytes, std::size_t count) {
+  if (!isOpen_) return;
+  for (std::size_t i = 0; i < count; ++i) sendByte(static_cast<std::uint8_t>(bytes[i]));
+}
+
+void SerialPort::interruptEntry(void* port) { static_cast<SerialPort*>(port)->serviceInterrupt(); }
+
+// Serves every cause the UART reports, then ends the interrupt.
+void SerialPort::serviceInterrupt() {
+  pc::Machine& m = machine_;
+  for (;;) {
+    const std::uint8_t id = m.inb(reg_.interruptId);
+    if (id & 0x01) break;  // nothing (more) pending
+    // Bit 3 is a 16550's FIFO time-out, which is received data as well.
+    switch ((id >> 1) & 0x03) {
+      case 2:  // received data
+        storeReceived(m.inb(reg_.data));
+        break;
+      case 1:  // transmit holding register empty
+        if (transmitCount_ == 0) {
+          m.outb(reg_.interruptEnable, m.inb(reg_.interruptEnable) & static_cast<std::uint8_t>(~kTransmitInterrupt));
+        } else if (m.inb(reg_.lineStatus) & kThrEmpty) {
+          sendNextQueued();
+        }
+        break;
+      case 0:  // modem status change: reading it clears the cause
+        m.inb(reg_.modemStatus);
+        break;
+      case 3:  // line status (error or break): reading it clears the cause
+        m.inb(reg_.lineStatus);
+        break;
+    }
+  }
+  m.outb(kPicCommand, kEndOfInterrupt);
+}
+
+void SerialPort::storeReceived(std::uint8_t byte) {
+  if (receiveCount_ >= kReceiveRingSize) return;  // full: the byte is dropped
+  receiveRing_[receiveHead_ - 1] = byte;
+  receiveHead_ = nextSlot(receiveHead_, kReceiveRingSize);
+  ++receiveCount_;
+}
+
+void SerialPort::sendNextQueued() {
+  machine_.outb(reg_.data, transmitRing_[transmitTail_ - 1]);
+  transmitTail_ = nextSlot(transmitTail_, kTransmitRingSize);
+  --transmitCount_;
+}
+
+}  // namespace tumbla

@@ -1,0 +1,60 @@
+#pragma once
+// The wire behind a COM port, as its UART sees it: bytes from the caller,
+// room for bytes to the caller, and the modem's status lines. The UART asks
+// "can you take a byte?" before it hands one over; the link tells its
+// listener (the port) when bytes arrive, room frees up or a line changes.
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace pc {
+
+// The modem's status lines as the UART's modem-status register reads them.
+struct ModemLines {
+  bool dcd = false;  // data carrier detect: the caller is there
+  bool dsr = false;  // data set ready
+  bool cts = false;  // clear to send
+  bool ri = false;   // ring indicator
+
+  friend bool operator==(const ModemLines&, const ModemLines&) = default;
+};
+
+// What the program set on the UART that a real line would carry out.
+struct LineSettings {
+  long bitsPerSecond = 0;        // 115200 / divisor; 0 while the divisor is 0
+  std::uint8_t lineControl = 0;  // data bits, parity, stop bits, break (bit 6)
+  bool dtr = false;
+  bool rts = false;
+
+  friend bool operator==(const LineSettings&, const LineSettings&) = default;
+};
+
+class Link {
+ public:
+  virtual ~Link() = default;
+
+  virtual ModemLines modemLines() const = 0;
+  // Takes the next byte the caller sent, if one waits.
+  virtual bool receive(std::uint8_t& byte) = 0;
+  // True when the link can take one more byte now. A link without a caller
+  // takes every byte and drops it, as a line with nothing on it does.
+  virtual bool canSend() = 0;
+  virtual void send(std::uint8_t byte) = 0;
+  // The UART's speed, format and modem-control outputs changed.
+  virtual void configure(const LineSettings&) {}
+
+  // Set by the machine when the link is wired to a port.
+  void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+ protected:
+  // Called from the link's own events, never from inside receive/send.
+  void changed() {
+    if (listener_) listener_();
+  }
+
+ private:
+  std::function<void()> listener_;
+};
+
+}  // namespace pc

@@ -1,0 +1,181 @@
+// Interrupt delivery on the machine: the 8259's mask, priorities and end of
+// interrupt, the CPU's interrupt flag, and where handlers run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pc/link_memory.h"
+#include "pc/machine.h"
+#include "pc/test_pc.h"
+
+namespace pc {
+namespace {
+
+// A handler that serves one UART's received data and notes who ran it.
+struct Handler {
+  Machine* machine = nullptr;
+  std::uint16_t base = 0;
+  std::string name;
+  std::vector<std::string>* log = nullptr;
+  bool sendEoi = true;
+  bool interruptsWereOff = true;
+
+  static void entry(void* self) { static_cast<Handler*>(self)->run(); }
+  void run() {
+    interruptsWereOff = interruptsWereOff && !machine->interruptFlag();
+    while (!(machine->inb(base + 2) & 0x01)) machine->inb(base);
+    log->push_back(name);
+    if (sendEoi) machine->outb(0x20, 0x20);
+  }
+  FarPointer vector() { return {&Handler::entry, this}; }
+};
+
+class MachineInterruptsTest : public ::testing::Test {
+ protected:
+  MachineInterruptsTest() {
+    machine.attach(1, &com1);
+    machine.attach(2, &com2);
+    com1Handler = {&machine, 0x3F8, "COM1", &log};
+    com2Handler = {&machine, 0x2F8, "COM2", &log};
+    machine.setVector(0x0C, com1Handler.vector());
+    machine.setVector(0x0B, com2Handler.vector());
+  }
+  // Received-data interrupts on, OUT2 on.
+  void enable(std::uint16_t base) {
+    machine.outb(base + 1, 0x01);
+    machine.outb(base + 4, 0x0B);
+  }
+
+  TestClock clock;
+  TestIdle idle{clock};
+  Machine machine{clock, idle};
+  MemoryLink com1, com2;
+  Handler com1Handler, com2Handler;
+  std::vector<std::string> log;
+};
+
+TEST_F(MachineInterruptsTest, AMaskedIrqWaitsUntilItIsUnmasked) {
+  machine.outb(0x21, 0xB8);
+  enable(0x3F8);
+  com1.callerSends("a");
+  EXPECT_TRUE(log.empty()) << "IRQ 4 is masked";
+  EXPECT_EQ(machine.pic().irr() & 0x10, 0x10) << "but the request is latched";
+  machine.outb(0x21, 0xA8);
+  EXPECT_EQ(log, std::vector<std::string>{"COM1"});
+  EXPECT_TRUE(com1Handler.interruptsWereOff);
+  EXPECT_TRUE(machine.interruptFlag()) << "IRET restored the flag";
+}
+
+TEST_F(MachineInterruptsTest, InterruptsOffHoldDeliveryUntilSti) {
+  machine.outb(0x21, 0x00);
+  enable(0x3F8);
+  machine.cli();
+  com1.callerSends("a");
+  machine.inb(0x3FD);
+  EXPECT_TRUE(log.empty());
+  machine.sti();
+  EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(MachineInterruptsTest, HigherPriorityIrqRunsFirst) {
+  machine.outb(0x21, 0x00);
+  enable(0x3F8);
+  enable(0x2F8);
+  machine.cli();
+  com1.callerSends("a");
+  com2.callerSends("b");
+  machine.sti();
+  EXPECT_EQ(log, (std::vector<std::string>{"COM2", "COM1"})) << "IRQ 3 before IRQ 4";
+}
+
+TEST_F(MachineInterruptsTest, WithoutEndOfInterruptTheIrqStaysInService) {
+  machine.outb(0x21, 0x00);
+  enable(0x3F8);
+  com1Handler.sendEoi = false;
+  com1.callerSends("a");
+  com1.callerSends("b");
+  EXPECT_EQ(log.size(), 1u);
+  EXPECT_EQ(machine.pic().isr(), 0x10);
+  machine.outb(0x20, 0x0B);
+  EXPECT_EQ(machine.inb(0x20), 0x10) << "OCW3 reads the in-service register";
+  machine.outb(0x20, 0x0A);
+  EXPECT_EQ(machine.inb(0x20), 0x10) << "and the request register, where the next one waits";
+  com1Handler.sendEoi = true;
+  machine.outb(0x20, 0x64);  // specific end of interrupt for IRQ 4
+  EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(MachineInterruptsTest, SharedLineIsUpWhileEitherUartDrivesIt) {
+  MemoryLink com3;
+  machine.attach(3, &com3);
+  machine.outb(0x21, 0xFF);
+  enable(0x3F8);
+  enable(0x3E8);
+  com3.callerSends("c");
+  EXPECT_EQ(machine.pic().irr() & 0x10, 0x10);
+  com1.callerSends("a");
+  machine.inb(0x3E8);  // COM3's byte read: COM1 still holds the line up
+  EXPECT_EQ(machine.pic().irr() & 0x10, 0x10);
+  machine.inb(0x3F8);
+  EXPECT_EQ(machine.pic().irr() & 0x10, 0x00) << "a request withdrawn before it was taken";
+}
+
+TEST_F(MachineInterruptsTest, AnUnclaimedIrqIsMaskedByTheBios) {
+  Machine fresh;
+  MemoryLink line;
+  fresh.attach(1, &line);
+  fresh.outb(0x21, 0x00);
+  fresh.outb(0x3F9, 0x01);
+  fresh.outb(0x3FC, 0x08);
+  line.callerSends("x");
+  EXPECT_EQ(fresh.interruptsDelivered(), 1u);
+  EXPECT_EQ(fresh.pic().imr(), 0x10);
+  EXPECT_EQ(fresh.pic().isr(), 0x00);
+}
+
+// A caller whose byte arrives while the PC sleeps.
+struct LateByte final : IdleSource {
+  explicit LateByte(MemoryLink& link) : link(link) {}
+  int pollFd() const override { return -1; }
+  short pollEvents() const override { return 0; }
+  void onReady(short) override { link.callerSends("z"); }
+  MemoryLink& link;
+};
+
+TEST_F(MachineInterruptsTest, HltSleepsUntilTheNextInterruptOrTimerTick) {
+  machine.outb(0x21, 0x00);
+  enable(0x3F8);
+  const std::int64_t start = clock.monotonicMs();
+  machine.hlt();
+  EXPECT_EQ(clock.monotonicMs(), start + 55) << "no interrupt: the timer tick wakes the CPU";
+  EXPECT_TRUE(log.empty());
+
+  LateByte late(com1);
+  idle.addSource(&late);
+  machine.hlt();
+  idle.removeSource(&late);
+  EXPECT_EQ(log, std::vector<std::string>{"COM1"}) << "the byte that woke the PC was served";
+
+  machine.cli();
+  const std::int64_t before = clock.monotonicMs();
+  machine.hlt();
+  EXPECT_EQ(clock.monotonicMs(), before) << "with interrupts off nothing could wake it";
+  machine.sti();
+}
+
+TEST_F(MachineInterruptsTest, ReinitializingThe8259MovesItsVectors) {
+  machine.outb(0x20, 0x11);  // ICW1: edge, cascade, ICW4 follows
+  machine.outb(0x21, 0x50);  // ICW2: vectors from 50h
+  machine.outb(0x21, 0x04);  // ICW3
+  machine.outb(0x21, 0x01);  // ICW4
+  EXPECT_EQ(machine.pic().vectorBase(), 0x50);
+  EXPECT_EQ(machine.pic().imr(), 0x00);
+  machine.setVector(0x54, com1Handler.vector());
+  enable(0x3F8);
+  com1.callerSends("a");
+  EXPECT_EQ(log, std::vector<std::string>{"COM1"});
+}
+
+}  // namespace
+}  // namespace pc
