@@ -16,11 +16,4 @@ void sendPointsBox(Door&) {}
 void showSyntaxScreen(pc::Console&) {}
 // --- end board screens ---
 
-// --- player records ---
-void lookUpPlayer(Door&) {}
-bool checkOncePerDay(Door&) { return true; }
-void recordGame(Door&) {}
-void showTopTen(Door&) {}
-// --- end player records ---
-
 }  // namespace tumbla

@@ -1,0 +1,47 @@
+// The player file as a whole: read into a table, searched, replaced.
+#include "game/player_file.h"
+#include "pc/file_replace.h"
+
+namespace tumbla {
+
+const PlayerRecord* findPlayer(const PlayerTable& table, std::string_view name) {
+  for (const PlayerRecord& r : table) {
+    if (r.playerName == name) return &r;
+  }
+  return nullptr;
+}
+
+bool isNewMonth(const PlayerTable& table, std::string_view today) {
+  for (const PlayerRecord& r : table) {
+    if (sameMonth(r.lastPlayed, today)) return false;
+  }
+  return true;
+}
+
+const PlayerRecord* bestGameRecord(const PlayerTable& table) {
+  const PlayerRecord* best = nullptr;
+  for (const PlayerRecord& r : table) {
+    if (best == nullptr || bestGameValue(r) > bestGameValue(*best)) best = &r;
+  }
+  return best;
+}
+
+PlayerTable readPlayerFile(const pc::Dos& dos, std::string_view path) {
+  PlayerTable table;
+  pc::TextReader in(dos);
+  if (in.open(path) != pc::kDosOk) return table;
+  while (!in.atEnd()) {
+    const CountedString line = in.readLine();
+    if (line.view().find_first_not_of(' ') == std::string_view::npos) continue;
+    table.push_back(parseRecord(line));
+  }
+  return table;
+}
+
+int writePlayerFile(const pc::Dos& dos, std::string_view path, const PlayerTable& table) {
+  std::string file;
+  for (const PlayerRecord& r : table) writeRecord(file, r);
+  return pc::replaceFile(dos, path, file);
+}
+
+}  // namespace tumbla

@@ -1,0 +1,103 @@
+// Several nodes of one board share the player file: games that end at the
+// same moment, each in its own process, must all be counted.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "game/door.h"
+#include "game/player_file.h"
+#include "pc/test_pc.h"
+#include "records_fixture.h"
+
+namespace tumbla {
+namespace {
+
+struct Game {
+  std::string first, last;
+  int score;
+};
+
+// One call of the game on its own node: start-up's lookup, then the
+// finished game's record.
+int playOnNode(const std::string& path, const Game& game) {
+  try {
+    pc::TestPc t;
+    NoLink link;
+    Door door(t.pc, link);
+    door.playerFile = path.c_str();
+    door.info.speedText = "0 BA";
+    door.info.callerFirstName = game.first;
+    door.info.callerLastName = game.last;
+    t.clock.set(2026, 12, 22, 23, 59);
+    lookUpPlayer(door);
+    door.card.grandTotal = static_cast<std::int16_t>(game.score);
+    recordGame(door);
+    return 0;
+  } catch (...) {
+    return 1;
+  }
+}
+
+// Starts every game in a process of its own, holds them all at one gate and
+// opens it at once.
+void playTogether(const std::string& path, const std::vector<Game>& games) {
+  int gate[2];
+  ASSERT_EQ(::pipe(gate), 0);
+  std::vector<pid_t> nodes;
+  for (const Game& game : games) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(gate[1]);
+      char byte;
+      while (::read(gate[0], &byte, 1) > 0) {
+      }
+      ::_exit(playOnNode(path, game));
+    }
+    nodes.push_back(pid);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);  // every node reads the end of the pipe and goes
+  for (const pid_t pid : nodes) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+}
+
+TEST(SharedPlayerFile, GamesEndingTogetherAllCount) {
+  pc::TempDir dir;
+  const std::string path = dir.file("tumbla.dat");
+  // Last month's file: the first lookups also race to start the new month.
+  dir.write("tumbla.dat", testing::playerLine("Old Timer", "11-30-2026", "300", "4000"));
+
+  std::vector<Game> games;
+  std::map<std::string, long> expected;
+  for (int i = 0; i < 20; ++i) {
+    games.push_back({"Node", std::to_string(i), 40 + 11 * i});
+    expected["Node " + std::to_string(i)] = 40 + 11 * i;
+  }
+  // One player on several nodes at once: every game adds to one record.
+  for (int i = 0; i < 6; ++i) games.push_back({"Ann", "Lee", 25});
+  expected["Ann Lee"] = 150;
+
+  playTogether(path, games);
+
+  const PlayerTable table = readPlayerFile(pc::Dos(), path);
+  std::map<std::string, long> found;
+  for (const PlayerRecord& r : table) {
+    EXPECT_TRUE(found.emplace(r.playerName.str(), monthTotalValue(r)).second) << "one record per player";
+    EXPECT_EQ(r.lastPlayed, "12-22-2026");
+  }
+  EXPECT_EQ(found, expected);
+  for (std::size_t i = 1; i < table.size(); ++i) {
+    EXPECT_GE(monthTotalValue(table[i - 1]), monthTotalValue(table[i])) << "in order of month totals at " << i;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no new file left behind";
+}
+
+}  // namespace
+}  // namespace tumbla
