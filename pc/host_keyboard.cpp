@@ -81,16 +81,32 @@ std::uint8_t letterKey(std::uint8_t letter, bool ss3) {
   }
 }
 
+// The keypad in application mode, `ESC O x`: the keys it has with NumLock on.
+std::uint8_t keypadKey(std::uint8_t letter) {
+  if (letter >= 'p' && letter <= 'y') return static_cast<std::uint8_t>('0' + letter - 'p');
+  switch (letter) {
+    case 'M': return '\r';
+    case 'k': return '+';
+    case 'm': return '-';
+    case 'j': return '*';
+    case 'o': return '/';
+    case 'n': return '.';
+    default: return 0;
+  }
+}
+
 // An escape sequence at the start of `s` (which begins with ESC): its length
-// and the scan code it stands for (0: a sequence of no key, dropped).
-// Length 0: the sequence is not complete yet; -1: ESC opens no sequence.
-int escapeSequence(std::string_view s, std::uint8_t& code) {
-  code = 0;
+// and the scan code or the plain key it stands for (both 0: a sequence of no
+// key, dropped). Length 0: the sequence is not complete yet; -1: ESC opens
+// no sequence.
+int escapeSequence(std::string_view s, std::uint8_t& code, std::uint8_t& plain) {
+  code = plain = 0;
   if (s.size() < 2) return 0;
   const auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
   if (at(1) == 'O') {
     if (s.size() < 3) return 0;
     code = letterKey(at(2), true);
+    if (code == 0) plain = keypadKey(at(2));
     return 3;
   }
   if (at(1) != '[') return -1;
@@ -152,12 +168,14 @@ void HostKeyboard::decode(std::string& pending, std::deque<std::uint8_t>& keys, 
     const std::string_view rest = std::string_view(pending).substr(i);
     const auto b = static_cast<std::uint8_t>(rest[0]);
     if (b == kEsc) {
-      std::uint8_t code = 0;
-      const int length = escapeSequence(rest, code);
+      std::uint8_t code = 0, plain = 0;
+      const int length = escapeSequence(rest, code, plain);
       if (length > 0) {
         if (code != 0) {
           keys.push_back(0);
           keys.push_back(code);
+        } else if (plain != 0) {
+          keys.push_back(plain);
         }
         i += static_cast<std::size_t>(length);
         continue;

@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, F(5), 0, F(6), 0, F(7), 0, F(8), 0, F(9), 0, F(10)}},
         DecodeCase{"LinuxConsoleF1ToF5", "\x1b[[A\x1b[[E", {0, F(1), 0, F(5)}},
         DecodeCase{"F10IsScanCode44", "\x1b[21~", {0, 0x44}},
+        DecodeCase{"KeypadInApplicationMode", "\x1bOx\x1bOr\x1bOt\x1bOv\x1bOp\x1bOM\x1bOk",
+                   {'8', '2', '4', '6', '0', '\r', '+'}},
         DecodeCase{"UnknownSequencesAreDropped", "\x1b[99~\x1b[12z\x1bOZx", {'x'}},
         DecodeCase{"Return", "\r", {'\r'}},
         DecodeCase{"LineFeed", "\n", {'\r'}},
