@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "dice_table.h"
+#include "game/score_card.h"
+#include "game/scoring.h"
 #include "game/turn_play_draw.h"
+#include "pc/keyboard.h"
 
 namespace tumbla {
 namespace {
@@ -253,6 +256,34 @@ TEST_F(TurnScreen, NumLockWarningShowsForTwoSeconds) {
   EXPECT_TRUE(table.recorder.sawText(12, 31, "Turn NumLock on!"));
   EXPECT_EQ(table.t.clock.monotonicMs() - before, 2000);
   EXPECT_EQ(arrows(), "v    ");
+}
+
+TEST_F(TurnScreen, TheCursorDownKeyWithoutNumLockGivesTheWarning) {
+  table.t.keys.extended(pc::scan::kDown);  // 0, then P
+  EXPECT_EQ(table.t.run([&] { playTurns(table.door); }), -1);
+  EXPECT_TRUE(table.recorder.sawText(12, 31, "Turn NumLock on!"));
+  EXPECT_EQ(table.door.rollsThisTurn, 1);
+  EXPECT_EQ(prompt(16), kTakeLabel);
+}
+
+TEST_F(TurnScreen, RedrawBringsBackTheTakenLabelsAndTheTotals) {
+  // An earlier turn placed 1 1 2 3 4 in Ones.
+  for (int i = 0; i < 5; ++i) table.door.dice.value[i] = static_cast<std::int16_t>(std::array{1, 1, 2, 3, 4}[i]);
+  evaluateHand(table.door.dice, sortDice(table.door.dice), table.door.card);
+  table.type("\r");
+  table.t.run([&] { chooseCategory(table.door); });
+  ASSERT_TRUE(table.door.card.taken[0]);
+  const std::array<int, 5> first = firstRoll();
+  EXPECT_EQ(play("2R"), -1);
+  EXPECT_EQ(table.text(15, 18, 7), "Ones  :");
+  EXPECT_EQ(table.cell(15, 18).attr, attr::kBlackOnWhite);
+  EXPECT_EQ(table.text(15, 26, 1), "2");
+  EXPECT_EQ(table.text(15, 57, 1), "2");
+  EXPECT_EQ(table.text(19, 57, 1), "2");
+  EXPECT_EQ(table.cell(19, 57).attr, attr::kBlackOnWhite);
+  EXPECT_EQ(positions(), "UUUUU");
+  EXPECT_EQ(values(), first);
+  EXPECT_EQ(table.door.rollsThisTurn, 1);
 }
 
 TEST_F(TurnScreen, ThirdRollEndsTheTurnAtOnce) {
