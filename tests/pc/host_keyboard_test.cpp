@@ -89,17 +89,17 @@ TEST_F(HostKeyboardOnPipe, AHangUpIsNoKey) {
 // Raw mode on a pseudo-terminal.
 class HostKeyboardRawMode : public ::testing::Test {
  protected:
-  HostKeyboardRawMode() {
+  void SetUp() override {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) throw std::runtime_error("pty");
-    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
-    if (slave_ < 0) throw std::runtime_error("pty slave");
+    if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
+      slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    if (slave_ < 0) GTEST_SKIP() << "no pseudo-terminal on this machine";
     ::tcgetattr(slave_, &original_);
     exits_.setTerminator([](int code) { throw ProgramExit{code}; });
   }
   ~HostKeyboardRawMode() override {
-    ::close(slave_);
-    ::close(master_);
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
   }
   termios now() const {
     termios mode{};
