@@ -4,16 +4,4 @@
 
 namespace tumbla {
 
-// --- board screens ---
-void sendMenuScreen(Door&) {}
-void sendMenuBox(Door&) {}
-void repaintBoard(Door&) {}
-void sendTitleBox(Door&) {}
-void drawBoardFrame(Door&) {}
-void showInstructions(Door&) {}
-void sendSupportScreen(Door&) {}
-void sendPointsBox(Door&) {}
-void showSyntaxScreen(pc::Console&) {}
-// --- end board screens ---
-
 }  // namespace tumbla
