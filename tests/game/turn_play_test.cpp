@@ -82,7 +82,9 @@ class TurnScreen : public ::testing::Test {
     for (int die = 1; die <= 5; ++die) {
       const pc::Cell& c = table.cell(7, kPictureCols[die - 1] + 3);
       out += c.ch == 25 ? 'v' : c.ch == 24 ? '^' : c.ch == ' ' ? ' ' : '?';
-      if (c.ch == 25 || c.ch == 24) EXPECT_EQ(c.attr, attr::kBrightWhiteOnGreen) << "arrow of die " << die;
+      if (c.ch == 25 || c.ch == 24) {
+        EXPECT_EQ(c.attr, attr::kBrightWhiteOnGreen) << "arrow of die " << die;
+      }
     }
     return out;
   }
@@ -215,7 +217,9 @@ TEST_P(RollCount, FollowsTheKeysThatEndASelection) {
   EXPECT_EQ(play(rc.keys), -1);
   EXPECT_EQ(table.door.rollsThisTurn, rc.rolls);
   EXPECT_EQ(positions(), rc.positions);
-  if (rc.firstValues) EXPECT_EQ(values(), first);
+  if (rc.firstValues) {
+    EXPECT_EQ(values(), first);
+  }
   EXPECT_EQ(prompt(static_cast<int>(rc.prompt.size())), rc.prompt);
 }
 
