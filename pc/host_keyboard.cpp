@@ -1,5 +1,7 @@
 #include "pc/host_keyboard.h"
 
+#include <poll.h>
+
 #include <termios.h>
 #include <unistd.h>
 
@@ -241,6 +243,13 @@ bool HostKeyboard::keyWaiting() {
   if (!pending_.empty()) deadline = std::min(deadline, pendingSinceMs_ + kLoneEscapeMs);
   idle_.waitUntil(deadline);
   if (idle_.keyboardReadable()) pump();
+  return settleEscape();
+}
+
+bool HostKeyboard::keyReady() {
+  if (!keys_.empty() || settleEscape()) return true;
+  pollfd fd{fd_, POLLIN, 0};
+  if (!gone_ && ::poll(&fd, 1, 0) > 0) pump();
   return settleEscape();
 }
 

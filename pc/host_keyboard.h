@@ -24,6 +24,7 @@ class HostKeyboard final : public Keyboard {
   bool enterRawMode(ExitChain& exits);
 
   bool keyWaiting() override;
+  bool keyReady() override;
   std::uint8_t readKey() override;
 
   // Decodes raw terminal bytes into BIOS keys (exposed for tests). Bytes of
