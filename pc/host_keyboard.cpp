@@ -1,7 +1,6 @@
 #include "pc/host_keyboard.h"
 
 #include <poll.h>
-
 #include <termios.h>
 #include <unistd.h>
 
