@@ -1,0 +1,37 @@
+#pragma once
+// What a terminal shows after a program's output: the UTF-8 the PC's
+// presenter draws with, turned back into code page 437 and rendered by
+// ANSI.SYS onto an 80x25 screen model, so a test reads rows and columns.
+
+#include <string>
+#include <string_view>
+
+#include "pc/ansi_interpreter.h"
+#include "pc/cp437.h"
+#include "pc/screen_model.h"
+
+namespace e2e {
+
+inline pc::ScreenModel renderedScreen(std::string_view utf8) {
+  pc::ScreenModel screen;
+  pc::AnsiInterpreter ansi(screen);
+  std::string cp437;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (i + length > utf8.size()) break;  // a character cut at the end of what has arrived
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += length;
+    if (code < 0x80) {
+      cp437 += static_cast<char>(code);  // ASCII, escape sequences included
+    } else {
+      const int ch = pc::unicodeToCp437(code);
+      cp437 += static_cast<char>(ch < 0 ? '?' : ch);
+    }
+  }
+  ansi.write(cp437);
+  return screen;
+}
+
+}  // namespace e2e
