@@ -77,8 +77,8 @@ bool isNewMonth(const PlayerTable& table, std::string_view today);
 // The first record from the top with the highest best game, or null.
 const PlayerRecord* bestGameRecord(const PlayerTable& table);
 
-// The whole file, line by line; a missing file reads as empty. Lines that
-// hold nothing but blanks are not records.
+// The whole file, line by line; a missing file reads as empty. A line
+// whose fields are all blank is not a record.
 PlayerTable readPlayerFile(const pc::Dos& dos, std::string_view path);
 // Replaces the file by the table in one step; the old file stays when the
 // new one cannot be written.

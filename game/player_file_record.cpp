@@ -11,8 +11,7 @@ namespace {
 using namespace player_columns;
 
 std::string_view columns(std::string_view line, std::size_t first, std::size_t width) {
-  if (line.size() < first) return {};
-  return line.substr(first - 1, width);
+  return line.substr(std::min(first - 1, line.size()), width);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -51,7 +50,7 @@ PlayerRecord parseRecord(std::string_view line) {
   const std::string_view wide = columns(line, kBestGame, kBestGameWidth + 1);
   r.bestGame = allDigits(wide) && wide.size() == kBestGameWidth + 1 ? wide : best;
   // The total runs to the end of the line, so a long one is kept whole.
-  std::string_view total = line.size() >= kMonthTotal ? line.substr(kMonthTotal - 1) : std::string_view{};
+  std::string_view total = line.substr(std::min(kMonthTotal - 1, line.size()));
   while (!total.empty() && total.back() == ' ') total.remove_suffix(1);
   r.monthTotal = total;
   return r;

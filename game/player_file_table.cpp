@@ -4,6 +4,12 @@
 
 namespace tumbla {
 
+namespace {
+
+bool isBlank(std::string_view field) { return field.find_first_not_of(' ') == std::string_view::npos; }
+
+}  // namespace
+
 const PlayerRecord* findPlayer(const PlayerTable& table, std::string_view name) {
   for (const PlayerRecord& r : table) {
     if (r.playerName == name) return &r;
@@ -31,9 +37,9 @@ PlayerTable readPlayerFile(const pc::Dos& dos, std::string_view path) {
   pc::TextReader in(dos);
   if (in.open(path) != pc::kDosOk) return table;
   while (!in.atEnd()) {
-    const CountedString line = in.readLine();
-    if (line.view().find_first_not_of(' ') == std::string_view::npos) continue;
-    table.push_back(parseRecord(line));
+    const PlayerRecord r = parseRecord(in.readLine());
+    if (isBlank(r.playerName) && isBlank(r.lastPlayed) && isBlank(r.bestGame) && isBlank(r.monthTotal)) continue;
+    table.push_back(r);
   }
   return table;
 }
