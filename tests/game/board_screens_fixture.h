@@ -21,8 +21,8 @@ inline constexpr int kBright = 8;
 inline constexpr int kYellow = kBrown + kBright;
 inline constexpr int kWhite = kGrey + kBright;
 
-struct BoardScreenFixture : ::testing::Test {
-  BoardScreenFixture() { door.info.speedText = "0 BA"; }
+struct BoardScreen {
+  BoardScreen() { door.info.speedText = "0 BA"; }
 
   const pc::ScreenModel& screen() const { return t.console.screen(); }
   const pc::Cell& cell(int row, int col) const { return screen().at(row, col); }
@@ -45,6 +45,8 @@ struct BoardScreenFixture : ::testing::Test {
   NoLink link;
   Door door{t.pc, link};
 };
+
+struct BoardScreenFixture : ::testing::Test, BoardScreen {};
 
 // Each cell of `chars` from (row, col) on shows that character in `colour`.
 inline ::testing::AssertionResult shows(const pc::ScreenModel& screen, int row, int col, std::string_view chars,

@@ -1,0 +1,157 @@
+// The encoder that turns a canvas into ANSI bytes: whatever the canvas and
+// whatever the terminal shows and is known to show, the bytes paint the
+// canvas, leave every other cell as it was and leave the terminal where
+// the encoder says; and where there is nothing to change, they are few.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "game/board_screens_encoder.h"
+#include "pc/console.h"
+
+namespace tumbla::screen {
+namespace {
+
+// An SGR sequence for any attribute, written the plain way.
+std::string colourSequence(Attr a) {
+  static constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  std::string s = "\x1b[0";
+  if (a & 0x08) s += ";1";
+  if (a & 0x80) s += ";5";
+  s += ";3" + std::to_string(kPcToAnsi[a & 7]) + ";4" + std::to_string(kPcToAnsi[(a >> 4) & 7]) + "m";
+  return s;
+}
+
+struct Scene {
+  Canvas target;
+  Canvas before;
+  TerminalState state;
+};
+
+class RandomScenes {
+ public:
+  explicit RandomScenes(unsigned seed) : random_(seed) {}
+
+  Scene next() {
+    Scene s;
+    paint(s.target, pick(1, 12));
+    paint(s.before, pick(0, 12));
+    s.state.cursorKnown = pick(0, 1) == 1;
+    s.state.row = pick(1, kRows);
+    s.state.col = pick(1, kCols);
+    s.state.attrKnown = pick(0, 1) == 1;
+    s.state.attr = colour();
+    return s;
+  }
+
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+  // Few colours and characters, many blanks, so that runs, gaps and
+  // cells that already look right all occur.
+  Attr colour() {
+    static constexpr Attr kColours[] = {0x07, 0x0F, 0x1E, 0x1F, 0x10, 0x2F, 0x2E, 0x20, 0x70, 0x7F, 0x4C, 0x02, 0x8B, 0x17};
+    return kColours[pick(0, std::size(kColours) - 1)];
+  }
+  std::uint8_t character() {
+    static constexpr std::uint8_t kChars[] = {' ', ' ', ' ', 'a', 'b', 219, 220, 205, 0x1B, '\r'};
+    return kChars[pick(0, std::size(kChars) - 1)];
+  }
+
+ private:
+  void paint(Canvas& c, int shapes) {
+    for (int i = 0; i < shapes; ++i) {
+      const int row = pick(1, kRows), col = pick(1, kCols);
+      const Attr a = colour();
+      switch (pick(0, 2)) {
+        case 0:  // a run of one character
+          c.repeat(row, col, pick(1, 30), a, character());
+          break;
+        case 1:  // a block
+          c.fill(row, col, std::min(kRows, row + pick(0, 6)), std::min(kCols, col + pick(0, 40)), a, character());
+          break;
+        default:  // scattered cells
+          for (int k = 0; k < 20; ++k) c.put(pick(1, kRows), pick(1, kCols), colour(), character());
+          break;
+      }
+    }
+  }
+
+  std::mt19937 random_;
+};
+
+TEST(ScreenEncoder, PaintsTheCanvasAndNothingElseFromAnyKnownState) {
+  RandomScenes scenes(20240607);
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Scene s = scenes.next();
+    pc::Console console;
+    pc::ScreenModel& screen = console.screen();
+    for (int row = 1; row <= kRows; ++row) {
+      for (int col = 1; col <= kCols; ++col) {
+        const Paint& p = s.before.at(row, col);
+        screen.at(row, col) = p.painted ? pc::Cell{p.ch, p.attr} : pc::Cell{static_cast<std::uint8_t>('A' + (row + col) % 26), 0x35};
+      }
+    }
+    console.write(colourSequence(s.state.attrKnown ? s.state.attr : scenes.colour()));
+    screen.setCursor(s.state.row, s.state.col);
+    const pc::ScreenModel shownBefore = screen;
+
+    ScreenBytes<16384> out;
+    TerminalState state = s.state;
+    encode(s.target, s.before, state, out);
+    ASSERT_TRUE(out.fits());
+    console.write(out.view());
+
+    for (int row = 1; row <= kRows; ++row) {
+      for (int col = 1; col <= kCols; ++col) {
+        const pc::Cell& got = screen.at(row, col);
+        const Paint shown{got.ch, got.attr, true};
+        const Paint& want = s.target.at(row, col);
+        const Paint& had = s.before.at(row, col);
+        if (want.painted) {
+          ASSERT_TRUE(looksAlike(want, shown)) << row << ";" << col << " shows " << int(got.ch) << "/" << int(got.attr);
+        } else if (had.painted) {
+          ASSERT_TRUE(looksAlike(had, shown)) << row << ";" << col << " changed";
+        } else {
+          ASSERT_EQ(got, shownBefore.at(row, col)) << row << ";" << col << " was not to be touched";
+        }
+      }
+    }
+    if (state.cursorKnown) {
+      EXPECT_EQ(screen.cursorRow(), state.row);
+      EXPECT_EQ(screen.cursorCol(), state.col);
+    }
+    if (state.attrKnown) EXPECT_EQ(console.ansi().attribute(), state.attr);
+  }
+}
+
+// Bytes for the simple cases, where every byte more is waste.
+TEST(ScreenEncoder, SpendsNoByteWhereNothingChanges) {
+  struct Case {
+    const char* name;
+    void (*draw)(Canvas& target, Canvas& before);
+    std::size_t bytes;
+  };
+  const Case cases[] = {
+      {"a text in the colours and at the place the terminal has",
+       [](Canvas& t, Canvas&) { t.text(5, 10, 0x1F, "Hello"); }, 5},
+      {"blanks after a bright text keep its foreground",
+       [](Canvas& t, Canvas&) { t.text(5, 10, 0x1F, "Hi"); t.repeat(5, 12, 3, 0x17, ' '); }, 5},
+      {"what the screen shows already",
+       [](Canvas& t, Canvas& b) { t.text(5, 10, 0x1F, "Same"); b.text(5, 10, 0x1F, "Same"); }, 0},
+      {"a known cell between two changes is written over, not stepped over",
+       [](Canvas& t, Canvas& b) { t.text(5, 10, 0x1F, "a b"); b.put(5, 11, 0x1F, ' '); }, 3},
+  };
+  for (const Case& c : cases) {
+    Canvas target, before;
+    c.draw(target, before);
+    TerminalState state{true, 5, 10, true, 0x1F};
+    ScreenBytes<256> out;
+    encode(target, before, state, out);
+    EXPECT_EQ(out.size(), c.bytes) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tumbla::screen
