@@ -32,6 +32,10 @@ std::uint8_t Terminal::readKey() {
   if (!info_.isLocal() && !link_.carrierPresent()) handleCarrierLoss();
   pc::Keyboard& keyboard = pc_.keyboard();
   bool local = false;
+  // The count is brought up to date on every call, not only while waiting:
+  // keys typed ahead would otherwise leave it stale (or never set) when the
+  // game looks at it.
+  updateMinutesLeft();
   for (;;) {
     if (!link_.receiveBufferEmpty()) {
       local = keyboard.keyReady();

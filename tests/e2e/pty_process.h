@@ -61,6 +61,15 @@ class PtyProcess {
     }
     return true;
   }
+  // Reads output until `shown(output)` holds.
+  template <typename Condition>
+  bool waitUntil(Condition shown, int guardMs = 10000) {
+    for (int waited = 0; !shown(output_); waited += 50) {
+      if (waited > guardMs) return false;
+      readSome(50);
+    }
+    return true;
+  }
   void type(const std::string& keys) { [[maybe_unused]] auto n = ::write(master_, keys.data(), keys.size()); }
   void signal(int sig) { ::kill(pid_, sig); }
 

@@ -3,6 +3,7 @@
 // presenter draws with, turned back into code page 437 and rendered by
 // ANSI.SYS onto an 80x25 screen model, so a test reads rows and columns.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,28 @@ inline pc::ScreenModel renderedScreen(std::string_view utf8) {
       cp437 += static_cast<char>(ch < 0 ? '?' : ch);
     }
   }
-  ansi.write(cp437);
+  // A host terminal does not scroll when the bottom-right cell is written
+  // (its wrap waits for the next character); ANSI.SYS would. Such a cell is
+  // put in place directly, everything else goes through the interpreter.
+  for (std::size_t i = 0; i < cp437.size();) {
+    if (cp437[i] == '\x1b') {
+      std::size_t end = i + 1;
+      if (end < cp437.size() && cp437[end] == '[') {
+        ++end;
+        while (end < cp437.size() && !(cp437[end] >= 0x40 && cp437[end] <= 0x7E)) ++end;
+      }
+      end = std::min(end + 1, cp437.size());
+      ansi.write(std::string_view(cp437).substr(i, end - i));
+      i = end;
+    } else if (screen.cursorRow() == pc::ScreenModel::kRows && screen.cursorCol() == pc::ScreenModel::kCols &&
+               static_cast<unsigned char>(cp437[i]) >= 0x20) {
+      screen.at(pc::ScreenModel::kRows, pc::ScreenModel::kCols) = {static_cast<std::uint8_t>(cp437[i]), ansi.attribute()};
+      ++i;
+    } else {
+      ansi.write(std::string_view(cp437).substr(i, 1));
+      ++i;
+    }
+  }
   return screen;
 }
 

@@ -4,6 +4,7 @@
 
 #include "pc/test_pc.h"
 #include "pty_process.h"
+#include "rendered_screen.h"
 
 namespace {
 
@@ -18,16 +19,22 @@ struct LocalGame : ::testing::Test {
   pc::TempDir door;
 };
 
+// True once the terminal shows `text` at row `row`, column `col`.
+auto shows(int row, int col, const std::string& text) {
+  return [=](const std::string& output) { return e2e::renderedScreen(output).text(col, row, static_cast<int>(text.size())) == text; };
+}
+
 TEST_F(LocalGame, MenuInstructionsAndExit) {
   e2e::PtyProcess game(command(), door.path());
-  ASSERT_TRUE(game.waitFor("Please Select One")) << game.output();
+  ASSERT_TRUE(game.waitUntil(shows(5, 24, "Please Select One"))) << e2e::renderedScreen(game.output()).dump();
   game.type("i");
-  ASSERT_TRUE(game.waitFor("More")) << game.output();
+  ASSERT_TRUE(game.waitUntil([](const std::string& out) { return e2e::renderedScreen(out).dump().find("More") != std::string::npos; }))
+      << e2e::renderedScreen(game.output()).dump();
   game.type("n");
-  game.clearOutput();
-  ASSERT_TRUE(game.waitFor("The Game Board")) << game.output();
+  ASSERT_TRUE(game.waitUntil(shows(2, 20, "The Game Board"))) << e2e::renderedScreen(game.output()).dump();
+  ASSERT_TRUE(game.waitUntil(shows(6, 20, "[I]nstructions"))) << e2e::renderedScreen(game.output()).dump();
   game.type("e");
-  ASSERT_TRUE(game.waitFor("Now returning you to...")) << game.output();
+  ASSERT_TRUE(game.waitUntil(shows(13, 25, "Now returning you to..."))) << e2e::renderedScreen(game.output()).dump();
   EXPECT_EQ(game.wait(), 0);
   EXPECT_TRUE(e2e::sameMode(game.terminalMode(), game.originalMode()));
 }
@@ -35,8 +42,9 @@ TEST_F(LocalGame, MenuInstructionsAndExit) {
 TEST_F(LocalGame, NoParametersShowTheSyntaxScreen) {
   e2e::PtyProcess game({TUMBLA_BINARY}, door.path());
   EXPECT_EQ(game.wait(), 0);
-  EXPECT_NE(game.output().find("Correct Syntax is..."), std::string::npos) << game.output();
-  EXPECT_NE(game.output().find("TUMBLA D:\\RA D:\\Tumbla"), std::string::npos);
+  const std::string shown = e2e::renderedScreen(game.output()).dump();
+  EXPECT_NE(shown.find("Correct Syntax is..."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("TUMBLA D:\\RA D:\\Tumbla"), std::string::npos) << shown;
   EXPECT_TRUE(e2e::sameMode(game.terminalMode(), game.originalMode()));
 }
 

@@ -13,7 +13,7 @@ namespace {
 // ahead of the screens. Disabled while the minutes left are first counted
 // only when a key wait finds no key: typed-ahead keys reach the first roll
 // with a count of 0, and the game ends there with "Sorry-Time is Up".
-TEST(WholeGameAtTheKeyboard, DISABLED_SThirteenTurnsAndThePointsBox) {
+TEST(WholeGameAtTheKeyboard, SThirteenTurnsAndThePointsBox) {
   pc::TempDir door;
   std::filesystem::copy_file(std::string(SOURCE_ROOT) + "/samples/door/tumbla.cfg", door.file("tumbla.cfg"));
   e2e::PtyProcess game({TUMBLA_BINARY, std::string(SOURCE_ROOT) + "/samples/caller", door.path()}, door.path());

@@ -105,3 +105,21 @@ TEST(WatchTime, TheBellGoesToTheModemOnly) {
 
 }  // namespace
 }  // namespace tumbla
+
+namespace tumbla {
+namespace {
+
+TEST(TimeWatch, KeysTypedAheadStillBringTheCountUpToDate) {
+  testing::ShellFixture f;
+  f.t.clock.set(1992, 3, 7, 10, 0);
+  f.door.term.startTimeWatch();
+  f.t.keys.type("S\r");
+  f.door.term.readKey();
+  EXPECT_EQ(f.door.term.minutesLeftText(), "28");
+  f.t.clock.set(1992, 3, 7, 10, 5);
+  f.door.term.readKey();
+  EXPECT_EQ(f.door.term.minutesLeftText(), "23");
+}
+
+}  // namespace
+}  // namespace tumbla
