@@ -6,6 +6,7 @@
 
 #include "game/door.h"
 #include "game/remote_link.h"
+#include "game/serial/serial_port.h"
 #include "pc/host_pc.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +16,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tumbla: %s\n", error.c_str());
     return 0;  // the game ends every run with 0, as a failed start does
   }
-  tumbla::NoLink link;
+  // The UART driver is the remote link; its exit hook goes in before
+  // anything else of the game runs.
+  tumbla::SerialPort link(host->pc().machine());
+  link.installExitHook(host->pc().exits());
   tumbla::Door door(host->pc(), link);
   tumbla::startUp(door, std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "pc/host_keyboard.h"
+#include "pc/link_wiring.h"
+#include "pc/machine.h"
 #include "pc/presenter.h"
 
 namespace pc {
@@ -22,6 +24,8 @@ struct HostPc::Parts {
   std::unique_ptr<Speaker> speaker;
   int consoleFd = -1;
   bool ownsConsoleFd = false;
+  Machine machine{clock, idle};
+  std::unique_ptr<LinkWiring> links;  // PC_COM1 to PC_COM4
 };
 
 HostPc::HostPc() : parts_(std::make_unique<Parts>()) {}
@@ -69,6 +73,8 @@ std::unique_ptr<HostPc> HostPc::start(std::string& error) {
 
   p.exits.catchSignals();
   p.exits.setSignalExitCode(0);
+  p.links = LinkWiring::start(p.machine, p.idle, p.exits, error);
+  if (!p.links) return nullptr;
 
   if (p.consoleFd >= 0) {
     p.presenter = std::make_unique<Presenter>(p.consoleFd);
@@ -95,6 +101,7 @@ std::unique_ptr<HostPc> HostPc::start(std::string& error) {
   p.console.setBell([speaker = p.speaker.get()] { speaker->sound(800, 0); });
 
   host->pc_ = std::make_unique<Pc>(p.clock, *p.keyboard, p.console, p.dos, *p.speaker, p.exits, p.idle);
+  host->pc_->setMachine(p.machine);
   return host;
 }
 

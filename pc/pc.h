@@ -15,6 +15,8 @@
 
 namespace pc {
 
+class Machine;
+
 class Pc {
  public:
   Pc(Clock& clock, Keyboard& keyboard, Console& console, Dos& dos, Speaker& speaker, ExitChain& exits, Idle& idle)
@@ -26,6 +28,10 @@ class Pc {
   Dos& dos() { return dos_; }
   ExitChain& exits() { return exits_; }
   Idle& idle() { return idle_; }
+  // The serial hardware: I/O ports, interrupt flag, vectors (fitted by the
+  // host and test PCs).
+  Machine& machine() { return *machine_; }
+  void setMachine(Machine& machine) { machine_ = &machine; }
 
   // Waits `ms` milliseconds; the links are served meanwhile and a signal
   // ends the wait (and the program).
@@ -43,6 +49,7 @@ class Pc {
   Speaker& speaker_;
   ExitChain& exits_;
   Idle& idle_;
+  Machine* machine_ = nullptr;
 };
 
 }  // namespace pc

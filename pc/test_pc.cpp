@@ -30,6 +30,7 @@ void TestIdle::service() {
 
 TestPc::TestPc() {
   exits.setTerminator([](int code) { throw ProgramExit{code}; });
+  pc.setMachine(machine);
 }
 
 TempDir::TempDir() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "pc/machine.h"
 #include "pc/pc.h"
 
 namespace pc {
@@ -38,6 +39,7 @@ struct TestPc {
   RecordingSpeaker speaker;
   ExitChain exits;
   Pc pc{clock, keys, console, dos, speaker, exits, idle};
+  Machine machine{clock, idle};  // COM ports with nothing on the line until a test attaches a link
 
   // Runs `program` until it ends through the exit chain; returns the exit
   // code, or -1 when the key script ran out first.
