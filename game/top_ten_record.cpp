@@ -24,6 +24,9 @@ void foldGame(PlayerTable& table, std::string_view name, std::string_view today,
 
 void recordGame(Door& door) {
   pc::Dos& dos = door.pc.dos();
+  // The day the game ended: a game may run past midnight, and past the end
+  // of a month that another node has already started afresh.
+  door.term.currentDateText();
   const CountedString today = door.term.todayText();
   // The whole read, change and replace is one turn on a multi-node board:
   // two games that end together both count.

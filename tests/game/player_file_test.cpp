@@ -206,6 +206,14 @@ TEST_F(Lookup, ANewMonthStartsTheFileWithTheCallersFreshRecord) {
   }
 }
 
+TEST_F(Lookup, TheBoardShowsLastMonthsBestGameAfterARestart) {
+  fileHolds(playerLine("Bob Ray", "11-28-2026", "87", "900") + playerLine("Cy Young", "11-20-2026", "245", "500"));
+  lookUpPlayer(door);
+  drawBoardFrame(door);
+  EXPECT_EQ(text(68, 18, 3), "245") << "the month's highest game";
+  EXPECT_EQ(text(68, 22, 3), "-0-") << "the caller's high game";
+}
+
 TEST_F(Lookup, DamagedLinesInThisMonthsFileAreKept) {
   struct Case {
     const char* name;

@@ -120,6 +120,18 @@ TEST_F(RecordGame, RewritesTheFileWithTheCallerInPlace) {
   }
 }
 
+TEST_F(RecordGame, AGameThatEndsInTheNextMonthJoinsIt) {
+  fileHolds(playerLine("Ann Lee", "11-12-2026", "200", "900"));
+  todayIs(11, 30, 2026);
+  lookUpPlayer(door);
+  // Past midnight another node starts December, and a game is recorded there.
+  const std::string december = playerLine("Bob Ray", "12-01-2026", "180", "180");
+  fileHolds(december);
+  t.clock.set(2026, 12, 1, 0, 10);
+  finish(120);
+  EXPECT_EQ(file(), december + playerLine("Ann Lee", "12-01-2026", "120", "120"));
+}
+
 TEST_F(RecordGame, AFileThatCannotBeReplacedKeepsItsContents) {
   const std::string before = playerLine("A", "12-01-2026", "250", "500");
   const pc::Dos::Op ops[] = {pc::Dos::Op::create, pc::Dos::Op::write, pc::Dos::Op::rename};
