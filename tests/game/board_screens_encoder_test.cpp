@@ -122,7 +122,9 @@ TEST(ScreenEncoder, PaintsTheCanvasAndNothingElseFromAnyKnownState) {
       EXPECT_EQ(screen.cursorRow(), state.row);
       EXPECT_EQ(screen.cursorCol(), state.col);
     }
-    if (state.attrKnown) EXPECT_EQ(console.ansi().attribute(), state.attr);
+    if (state.attrKnown) {
+      EXPECT_EQ(console.ansi().attribute(), state.attr);
+    }
   }
 }
 

@@ -195,8 +195,10 @@ TEST(InstructionPages, EachPageShowsItsLinesOverThoseBefore) {
       if (want.empty()) continue;
       EXPECT_EQ(pages.text(row, 16, 46), want) << "row " << row << "\n" << pages.t.dump();
     }
-    for (const Line& line : kLines)
-      if (line.page == page) EXPECT_TRUE(shows(pages.screen(), line.row, 16, line.padded ? padded(line.text) : line.text, kPage));
+    for (const Line& line : kLines) {
+      if (line.page != page) continue;
+      EXPECT_TRUE(shows(pages.screen(), line.row, 16, line.padded ? padded(line.text) : line.text, kPage));
+    }
   }
 }
 
