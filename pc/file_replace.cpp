@@ -48,6 +48,10 @@ int FileReplacement::begin(std::string_view dosPath, FileAccess access) {
   struct stat old;
   const bool replacing = ::stat(target_.c_str(), &old) == 0;
   if (replacing && S_ISDIR(old.st_mode)) return error_ = kAccessDenied;
+  // A rename would put a new file in place of a read-only one; writing it
+  // in place would be refused, and so is this.
+  const bool readOnly = (old.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0;
+  if (replacing && readOnly) return error_ = kAccessDenied;
   const mode_t perms = access == FileAccess::ownerOnly ? 0600 : 0666;
   fd_ = createTemp(target_, perms, temp_);
   if (fd_ < 0) return error_ = dosErrorFromErrno(errno);

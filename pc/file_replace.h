@@ -20,7 +20,7 @@ class FileReplacement {
 
   // Starts the new file for dosPath (an existing file of that name in any
   // case, else a new name in the PC's naming case). A replaced file keeps
-  // its permissions.
+  // its permissions; a read-only file is not replaced (kAccessDenied).
   int begin(std::string_view dosPath, FileAccess access = FileAccess::everyone);
   // The first error sticks and is what commit() reports.
   int write(std::string_view bytes);

@@ -79,6 +79,15 @@ TEST(FileReplacement, KeepsThePermissionsOfTheReplacedFile) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+TEST(FileReplacement, LeavesAReadOnlyFileAlone) {
+  TempDir dir;
+  dir.write("scores.dat", "old");
+  ASSERT_EQ(::chmod(dir.file("scores.dat").c_str(), 0444), 0);
+  EXPECT_EQ(replaceFile(Dos(), dir.path() + "\\scores.dat", "new"), kAccessDenied);
+  EXPECT_EQ(dir.read("scores.dat"), "old");
+  EXPECT_EQ(entries(dir), 1);
+}
+
 TEST(FileReplacement, AWriterKilledMidWayLeavesTheOldFileWhole) {
   TempDir dir;
   const std::string old = std::string(5000, 'o') + "\r\n";
