@@ -22,8 +22,9 @@ void key(Canvas& c, int row, int col, char k, std::string_view rest) {
   c.text(row, col + 3, kCaption, rest);
 }
 
-// A best-game text from the player file, kept to its three columns.
-void value(Canvas& c, int row, int col, std::string_view text) { c.text(row, col, kValue, text.substr(0, 3)); }
+// A best-game text from the player file: three columns, four for a best
+// game over 999.
+void value(Canvas& c, int row, int col, std::string_view text) { c.text(row, col, kValue, text.substr(0, 4)); }
 
 }  // namespace
 

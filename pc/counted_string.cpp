@@ -7,13 +7,13 @@ namespace pc {
 
 void CountedString::assign(std::string_view text) {
   length_ = static_cast<std::uint8_t>(std::min(text.size(), kCapacity));
-  std::memcpy(bytes_.data(), text.data(), length_);
+  if (length_ > 0) std::memcpy(bytes_.data(), text.data(), length_);
 }
 
 CountedString& CountedString::operator+=(std::string_view text) {
   const std::size_t room = kCapacity - length_;
   const std::size_t n = std::min(room, text.size());
-  std::memcpy(bytes_.data() + length_, text.data(), n);
+  if (n > 0) std::memcpy(bytes_.data() + length_, text.data(), n);
   length_ = static_cast<std::uint8_t>(length_ + n);
   return *this;
 }
