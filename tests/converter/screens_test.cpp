@@ -121,7 +121,11 @@ TEST_F(SyntaxScreen, DrawsThePanelFrameAndShadow) {
     EXPECT_EQ(charAt(console, row, 3), 177) << row;
     EXPECT_EQ(charAt(console, row, 77), 177) << row;
     EXPECT_EQ(charAt(console, row, 2), ' ') << row;
-    EXPECT_EQ(charAt(console, row, 78), ' ') << row;
+    // Right of the panel the screen stays black, whatever the card's rows erased with.
+    for (int col = 78; col <= 80; ++col) {
+      EXPECT_EQ(charAt(console, row, col), ' ') << row << "," << col;
+      EXPECT_EQ(attrAt(console, row, col) & 0x70, 0x00) << row << "," << col;
+    }
   }
   for (int col = 3; col <= 77; ++col) {
     EXPECT_EQ(charAt(console, 1, col), 177) << col;
