@@ -35,11 +35,13 @@ long logonMinutes(const CountedString& logonTime);
 // comPort ("2" for "COM2"); "0" too when comPort has no fourth character.
 char portByte(const CallerRecord& caller);
 
-// The sysop password of PCBOARD.DAT: the configuration's, or, when none is
-// set, a fresh random one for this run, so that no installation carries a
-// password anybody could know. `randomWord` draws uniform 32-bit words.
-std::string sysopPassword(const ConverterConfig& config, const std::function<std::uint32_t()>& randomWord);
-std::string sysopPassword(const ConverterConfig& config);  // from the host's random source
+// The sysop password of PCBOARD.DAT when the configuration sets none: the
+// one PCBoard doors have always been handed, which some of them check.
+inline constexpr std::string_view kDefaultSysopPassword = "MAPLE";
+
+// The sysop password of PCBOARD.DAT: the configuration's ninth line, or
+// kDefaultSysopPassword when that line is missing or empty.
+std::string sysopPassword(const ConverterConfig& config);
 
 // PCBoard 14.
 RecordWriter<kPcboardSysSize> pcboard14Sys(const CallerRecord& caller);

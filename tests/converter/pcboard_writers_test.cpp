@@ -254,23 +254,19 @@ TEST(PcboardSysopPassword, TheConfiguredOneIsWrittenWhole) {
   }
 }
 
-TEST(PcboardSysopPassword, NoneConfiguredGivesAFreshRandomOne) {
-  WriterRun run(goldenRemoteCaller());
-  run.converter.config.sysopPassword = "";
-  run.run([&] { writePcboard14(run.converter); });
-  const std::string dat = run.output("pcboard.dat");
-  const std::string line3 = dat.substr(dat.find("\r\n", dat.find("\r\n") + 2) + 2, 12);
-  EXPECT_EQ(line3.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << line3;
-  EXPECT_EQ(dat.find("MAPLE"), std::string::npos);
-}
-
-TEST(PcboardSysopPassword, RandomLettersAreUniform) {
-  std::vector<std::uint32_t> words{0, 1, 25, 26, 0xFFFFFFFFu /* past the last whole 26: drawn again */, 27,
-                                   4294967273u, 2, 3, 4, 5, 6, 7};
-  std::size_t next = 0;
-  const std::string password = sysopPassword(ConverterConfig{}, [&] { return words[next++]; });
-  EXPECT_EQ(password, "ABZABZCDEFGH");
-  EXPECT_EQ(next, words.size());
+TEST(PcboardSysopPassword, NoneConfiguredKeepsMaple) {
+  struct Case {
+    Writer writer;
+    const char* line;  // where PCBOARD.DAT carries the password
+  };
+  const Case cases[] = {{writePcboard14, "Ada\r\nMAPLE\r\n-1\r\n"},
+                        {writePcboard12, "\r\nSysop,MAPLE,-1,"}};
+  for (const Case& c : cases) {
+    WriterRun run(goldenRemoteCaller());
+    run.converter.config.sysopPassword = "";
+    run.run([&] { c.writer(run.converter); });
+    EXPECT_NE(run.output("pcboard.dat").find(c.line), std::string::npos) << c.line;
+  }
 }
 
 TEST(PcboardSysopPassword, DataFileIsReadableByItsOwnerOnly) {
