@@ -32,7 +32,7 @@ struct ConverterConfig {
   CountedString sysopLastName;            // line 3 (15)
   std::array<CountedString, 4> flagTexts; // lines 4 to 7 (3 each): the four user flag bytes, decimal
   CountedString userFilePath;             // line 8 (30): directory of USERS.BBS; empty: not consulted
-  CountedString sysopPassword;            // line 9, optional, taken whole; the PCBoard writers fit it
+  CountedString sysopPassword;            // line 9, optional, taken whole: PCBOARD.DAT's sysop password
 };
 
 }  // namespace dropmend
