@@ -1,0 +1,154 @@
+// The built tumbla with COM1 wired to a loopback TCP socket, as a BBS runs
+// it for a caller on the network: the test is the caller, reading the
+// screens it renders from the bytes it receives; the sysop's screen is a
+// pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "pc/test_pc.h"
+#include "pty_process.h"
+#include "rendered_screen.h"
+#include "tcp_caller.h"
+
+namespace {
+
+// A remote call: the drop file names a 38400 bps line, tumbla.cfg COM1.
+struct RemoteDoor {
+  RemoteDoor() {
+    std::string dorinfo;
+    for (const char* line : {"Sample BBS", "Sam", "Sysop", "COM1", "38400 BAUD,N,8,1", "0", "JOHN", "SAMPLE",
+                             "Springfield", "1", "100", "60"}) {
+      dorinfo += std::string(line) + "\r\n";
+    }
+    caller.write("DORINFO1.DEF", dorinfo);
+    std::filesystem::copy_file(std::string(SOURCE_ROOT) + "/samples/door/tumbla.cfg", door.file("tumbla.cfg"));
+  }
+  std::vector<std::string> argv() const { return {TUMBLA_BINARY, caller.path(), door.path()}; }
+  pc::TempDir caller;
+  pc::TempDir door;
+};
+
+std::string row(const pc::ScreenModel& screen, int r) { return screen.rowText(r); }
+
+bool shows(const pc::ScreenModel& screen, int r, int c, const std::string& text) {
+  return screen.text(c, r, static_cast<int>(text.size())) == text;
+}
+
+TEST(RemoteGame, ACallerPlaysAWholeGameOverTcpWhileTheSysopWatches) {
+  RemoteDoor setup;
+  e2e::TcpCaller caller;
+  const int port = caller.listen();
+  e2e::PtyProcess game(setup.argv(), setup.door.path(), {"PC_COM1=connect:127.0.0.1:" + std::to_string(port)});
+  ASSERT_TRUE(caller.accept());
+
+  ASSERT_TRUE(caller.waitForText("Please Select One")) << caller.screen().dump();
+  ASSERT_TRUE(game.waitFor("Please Select One")) << game.output();
+  const pc::ScreenModel local = e2e::renderedScreen(game.output());
+  for (int r = 1; r <= 23; ++r) EXPECT_EQ(row(local, r), row(caller.screen(), r)) << "row " << r;
+
+  caller.type("s");
+  ASSERT_TRUE(caller.waitForText("Roll...")) << caller.screen().dump();
+  caller.type("\r");
+  for (int turn = 1; turn <= 13; ++turn) {
+    // Dice 1 and 4 down and rolled, the third roll with every die held,
+    // then category `turn` counted from Ones; Y answers a zero prompt and
+    // is ignored anywhere else. One turn's keys at a time: a line is no
+    // place to type a whole game ahead.
+    ASSERT_TRUE(caller.waitFor([&](const pc::ScreenModel& s) { return shows(s, 21, 12, std::to_string(turn)); }))
+        << "turn " << turn << "\n" << caller.screen().dump();
+    caller.markSeen();
+    caller.type("26662\r\r" + std::string(turn - 1, '2') + "\rY");
+  }
+  ASSERT_TRUE(caller.waitForText("to see High Scores.")) << caller.screen().dump();
+  EXPECT_NE(caller.received().find("Points"), std::string::npos);
+  ASSERT_TRUE(game.waitFor("to see High Scores.")) << game.output();
+  const pc::ScreenModel localEnd = e2e::renderedScreen(game.output());
+  for (int r = 8; r <= 9; ++r) EXPECT_EQ(row(localEnd, r), row(caller.screen(), r)) << "points box row " << r;
+
+  caller.markSeen();
+  caller.type("\r");
+  ASSERT_TRUE(caller.waitForText("\x1b[")) << "the top ten";
+  caller.type("\r");
+  EXPECT_TRUE(caller.waitForEnd()) << "the door lets the line go";
+  EXPECT_NE(caller.received().find("Now returning you to..."), std::string::npos);
+  EXPECT_EQ(game.wait(), 0);
+  EXPECT_NE(setup.door.read("tumbla.dat").find("JOHN SAMPLE"), std::string::npos) << "the game was recorded";
+  EXPECT_EQ(setup.door.read("tumbla.log"), "") << "no carrier was lost";
+}
+
+TEST(RemoteGame, ALostCallerIsLoggedAndTheDoorEnds) {
+  struct Case {
+    const char* how;
+    std::function<void(e2e::TcpCaller&, e2e::PtyProcess&)> leave;
+  } cases[] = {
+      {"the caller closes the connection", [](e2e::TcpCaller& c, e2e::PtyProcess&) { c.hangUp(); }},
+      {"the BBS sends SIGHUP", [](e2e::TcpCaller&, e2e::PtyProcess& g) { g.signal(SIGHUP); }},
+  };
+  for (const Case& c : cases) {
+    RemoteDoor setup;
+    e2e::TcpCaller caller;
+    const int port = caller.listen();
+    e2e::PtyProcess game(setup.argv(), setup.door.path(), {"PC_COM1=connect:127.0.0.1:" + std::to_string(port)});
+    ASSERT_TRUE(caller.accept()) << c.how;
+    ASSERT_TRUE(caller.waitForText("Please Select One")) << c.how;
+    c.leave(caller, game);
+    EXPECT_EQ(game.wait(), 0) << c.how;
+    const std::string log = setup.door.read("tumbla.log");
+    std::size_t lines = 0;
+    for (std::size_t at = log.find("\r\n"); at != std::string::npos; at = log.find("\r\n", at + 2)) ++lines;
+    EXPECT_EQ(lines, 6u) << c.how << "\n" << log;
+    EXPECT_NE(log.find("carrier dropped!!"), std::string::npos) << c.how;
+    EXPECT_NE(log.find("by JOHN SAMPLE"), std::string::npos) << c.how;
+  }
+}
+
+// Telnet commands out of what a telnet client receives: IAC and a
+// negotiation, or a doubled IAC that stands for the byte FF.
+std::string withoutTelnet(const std::string& bytes, std::string& commands) {
+  std::string data;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\xFF' || i + 1 >= bytes.size()) {
+      data.push_back(bytes[i]);
+    } else if (bytes[i + 1] == '\xFF') {
+      data.push_back('\xFF');
+      ++i;
+    } else {
+      commands.append(bytes, i, 3);
+      i += 2;
+    }
+  }
+  return data;
+}
+
+TEST(RemoteGame, ATelnetCallerDialsADoorThatListens) {
+  RemoteDoor setup;
+  const int port = e2e::freeLoopbackPort();
+  e2e::PtyProcess game(setup.argv(), setup.door.path(),
+                       {"PC_COM1=listen:127.0.0.1:" + std::to_string(port) + ",telnet"});
+  e2e::TcpCaller caller;
+  std::string commands;
+  caller.setFilter([&](const std::string& bytes) { return withoutTelnet(bytes, commands); });
+  ASSERT_TRUE(caller.dial(port));
+  caller.type(std::string("\xFF\xFD\x01\xFF\xFD\x03\xFF\xFB\x00", 9));  // DO ECHO, DO SGA, WILL BINARY
+  ASSERT_TRUE(caller.waitForText("Please Select One")) << caller.screen().dump();
+  EXPECT_EQ(commands.substr(0, 15), std::string("\xFF\xFB\x00\xFF\xFD\x00\xFF\xFB\x01\xFF\xFB\x03\xFF\xFD\x03", 15))
+      << "the door offered binary, echo and no go-ahead";
+  caller.type("e\r\n");  // a telnet Enter after the key does no harm
+  EXPECT_TRUE(caller.waitForEnd());
+  EXPECT_NE(caller.received().find("Now returning you to..."), std::string::npos);
+  EXPECT_EQ(game.wait(), 0);
+  EXPECT_EQ(setup.door.read("tumbla.log"), "");
+}
+
+TEST(RemoteGame, AWrongWiringIsNamedAndTheDoorEndsAsAFailedStart) {
+  RemoteDoor setup;
+  e2e::PtyProcess game(setup.argv(), setup.door.path(), {"PC_COM1=serial:1"});
+  EXPECT_EQ(game.wait(), 0);
+  EXPECT_NE(game.output().find("PC_COM1=serial:1: use stdio, fd:N"), std::string::npos) << game.output();
+}
+
+}  // namespace
