@@ -14,6 +14,7 @@
 #include "pc/test_pc.h"
 #include "pty_process.h"
 #include "rendered_screen.h"
+#include "tcp_caller.h"
 
 namespace {
 
@@ -26,6 +27,19 @@ std::string fixture(const std::string& name) {
 long minuteNow() {
   using namespace std::chrono;
   return duration_cast<minutes>(system_clock::now().time_since_epoch()).count();
+}
+
+// Row 17 from column 6 shows the minutes a caller with `limit` minutes has
+// left at the first roll: two minutes of margin, less the minutes that
+// passed since the game started (none, unless the host's clock turned a
+// minute meanwhile).
+::testing::AssertionResult showsMinutesLeft(const pc::ScreenModel& screen, int limit, long startMinute) {
+  const std::string shown = screen.text(6, 17, 7);
+  for (long e = 0; e <= minuteNow() - startMinute; ++e) {
+    if (shown.rfind(std::to_string(limit - 2 - e) + " min.", 0) == 0) return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "row 17 shows \"" << shown << "\" for a limit of " << limit << "\n"
+                                       << screen.dump();
 }
 
 // Reads the game's output until the screen shows what `shows` looks for.
@@ -76,16 +90,7 @@ TEST_P(DropmendThenTumbla, TheGameGreetsTheCallerWithTheTimeLimit) {
   const pc::ScreenModel board = waitForScreen(tumbla, [](const pc::ScreenModel& s) {
     return s.text(6, 17, 1) != " " || s.text(31, 9, 5) == "Sorry";
   });
-  const long elapsed = minuteNow() - startMinute;
-  // Two minutes of margin, less the minutes that passed (none, unless the
-  // host's clock turned a minute meanwhile).
-  const std::string shown = board.text(6, 17, 7);
-  bool matched = false;
-  for (long e = 0; e <= elapsed && !matched; ++e) {
-    const std::string expected = std::to_string(c.minutesLeft - 2 - e) + " min.";
-    matched = shown.rfind(expected, 0) == 0;
-  }
-  EXPECT_TRUE(matched) << "row 17 shows \"" << shown << "\" for a limit of " << c.minutesLeft << "\n" << board.dump();
+  EXPECT_TRUE(showsMinutesLeft(board, c.minutesLeft, startMinute));
 
   tumbla.type("qy");  // quit the game
   EXPECT_EQ(tumbla.wait(), 0);
@@ -96,5 +101,42 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PairCase{"DoorSys", "pair_door.sys", "DOOR.SYS", "/D", "JOHN Q PUBLIC", 45},
                       PairCase{"Callinfo", "pair_callinfo.bbs", "CALLINFO.BBS", "/C", "MARY ANN SMITH-JONES", 60}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A caller on COM1 at 19200: the game opens the port the drop file names
+// (wired here to a loopback TCP caller) and both ends see the same call.
+TEST(DropmendThenTumblaOnTheLine, ACallerOnCom1At19200) {
+  pc::TempDir node;
+  node.write("DOOR.SYS", fixture("pair_door_remote.sys"));
+  node.write("dropmend.cfg", "The Sample BBS\r\nJane\r\nSysop\r\n\r\n\r\n\r\n\r\n\r\n");
+  std::filesystem::create_directory(node.file("door"));
+  std::filesystem::copy_file(std::string(SOURCE_ROOT) + "/samples/door/tumbla.cfg", node.file("door/tumbla.cfg"));
+  e2e::PtyProcess dropmend({DROPMEND_BINARY, "0", "door", "/D"}, node.path(), {"PC_CONSOLE=none"});
+  ASSERT_EQ(dropmend.wait(), 0) << dropmend.output();
+
+  e2e::TcpCaller caller;
+  const int port = caller.listen();
+  const long startMinute = minuteNow();
+  e2e::PtyProcess tumbla({TUMBLA_BINARY, node.file("door"), node.file("door")}, node.file("door"),
+                         {"PC_COM1=connect:127.0.0.1:" + std::to_string(port)});
+  ASSERT_TRUE(caller.accept());
+  ASSERT_TRUE(caller.waitForText("Please Select One")) << caller.screen().dump();
+  caller.type("s");
+  ASSERT_TRUE(caller.waitForText("Roll...")) << caller.screen().dump();
+  const pc::ScreenModel local = waitForScreen(tumbla, [](const pc::ScreenModel& s) {
+    return s.text(4, 25, 13) == "JOHN Q PUBLIC";
+  });
+  EXPECT_EQ(local.text(4, 25, 13), "JOHN Q PUBLIC") << local.dump();
+  EXPECT_EQ(local.text(52, 25, 5), "19200") << "the speed the drop file gave\n" << local.dump();
+
+  caller.markSeen();
+  caller.type("\r");  // the first roll
+  ASSERT_TRUE(caller.waitFor([](const pc::ScreenModel& s) { return s.text(6, 17, 1) != " "; }))
+      << caller.screen().dump();
+  EXPECT_TRUE(showsMinutesLeft(caller.screen(), 45, startMinute));
+
+  caller.type("qy");
+  EXPECT_TRUE(caller.waitForEnd());
+  EXPECT_EQ(tumbla.wait(), 0);
+}
 
 }  // namespace
