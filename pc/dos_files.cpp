@@ -136,6 +136,17 @@ std::string inCase(std::string name, NameCase nameCase) {
   return name;
 }
 
+// Opens an existing file (found without regard to case) for reading.
+int openForReading(const Dos& dos, std::string_view dosPath, std::FILE*& file) {
+  if (int fault = dos.takeFault(Dos::Op::open)) return fault;
+  std::string host;
+  if (int error = dos.resolveExisting(dosPath, host)) return error;
+  if (isDirectory(host)) return kAccessDenied;
+  file = std::fopen(host.c_str(), "rb");
+  if (file == nullptr) return dosErrorFromErrno(errno);
+  return kDosOk;
+}
+
 }  // namespace
 
 int Dos::resolveExisting(std::string_view dosPath, std::string& hostPath) const {
@@ -171,13 +182,7 @@ bool fileExists(const Dos& dos, std::string_view dosPath) {
 
 int TextReader::open(std::string_view dosPath) {
   close();
-  if (int fault = dos_.takeFault(Dos::Op::open)) return fault;
-  std::string host;
-  if (int error = dos_.resolveExisting(dosPath, host)) return error;
-  if (isDirectory(host)) return kAccessDenied;
-  file_ = std::fopen(host.c_str(), "rb");
-  if (file_ == nullptr) return dosErrorFromErrno(errno);
-  return kDosOk;
+  return openForReading(dos_, dosPath, file_);
 }
 
 int TextReader::next() {
@@ -277,13 +282,7 @@ int FileWriter::close() {
 
 int BinaryReader::open(std::string_view dosPath) {
   close();
-  if (int fault = dos_.takeFault(Dos::Op::open)) return fault;
-  std::string host;
-  if (int error = dos_.resolveExisting(dosPath, host)) return error;
-  if (isDirectory(host)) return kAccessDenied;
-  file_ = std::fopen(host.c_str(), "rb");
-  if (file_ == nullptr) return dosErrorFromErrno(errno);
-  return kDosOk;
+  return openForReading(dos_, dosPath, file_);
 }
 
 int BinaryReader::read(void* bytes, std::size_t count) {
