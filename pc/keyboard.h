@@ -38,6 +38,8 @@ class NoKeyboard final : public Keyboard {
  public:
   NoKeyboard(Clock& clock, Idle& idle) : clock_(clock), idle_(idle) {}
   bool keyWaiting() override;
+  // Asked while a caller's key waits: no idling then, the answer goes out now.
+  bool keyReady() override { return false; }
   std::uint8_t readKey() override;
 
  private:
