@@ -20,6 +20,8 @@ void HostIdle::removeSource(IdleSource* source) {
 }
 
 void HostIdle::waitUntil(std::int64_t deadlineMs, bool wakeOnKey) {
+  // The caller's answer leaves first, then the sysop's screen is drawn.
+  for (IdleSource* source : sources_) source->beforeWait();
   console_.flush();  // whatever the program drew is on the sysop's screen before it waits
   const std::int64_t left = deadlineMs - clock_.monotonicMs();
   pollOnce(static_cast<int>(std::clamp<std::int64_t>(left, 0, 60000)), wakeOnKey);

@@ -19,6 +19,8 @@ class IdleSource {
   virtual int pollFd() const = 0;          // -1: nothing to wait on now
   virtual short pollEvents() const = 0;    // POLLIN, and POLLOUT while output waits
   virtual void onReady(short revents) = 0; // after poll() reported the descriptor
+  // Before the PC sleeps: a link writes what the program sent meanwhile.
+  virtual void beforeWait() {}
 };
 
 class Idle {

@@ -82,6 +82,9 @@ class HostLink::Watch final : public IdleSource {
     return events;
   }
   void onReady(short revents) override { link_.service(revents, reading_); }
+  void beforeWait() override {
+    if (reading_) link_.flushBeforeWait();  // once per link
+  }
 
  private:
   HostLink& link_;
@@ -199,6 +202,13 @@ void HostLink::service(short revents, bool reading) {
   changed();
 }
 
+void HostLink::flushBeforeWait() {
+  answering_ = false;
+  if (!connected_ || finished_ || out_.empty()) return;
+  writeOutput();
+  changed();  // room again: the UART may hand over what it held
+}
+
 void HostLink::readInput() {
   char buffer[4096];
   while (connected_ && in_.size() < kInputAhead) {
@@ -279,6 +289,10 @@ void HostLink::send(std::uint8_t byte) {
     telnet_->send(&c, 1);
   } else {
     out_.push_back(c);
+  }
+  if (!answering_) {
+    answering_ = true;
+    writeOutput();
   }
 }
 

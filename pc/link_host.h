@@ -2,10 +2,11 @@
 // A link to a caller through host descriptors: the process's stdin and
 // stdout, an inherited descriptor, a TCP connection or a serial device.
 //
-// Output is gathered and written when the PC idles (waiting for a key, in a
-// delay, or halted waiting for the UART) or when a large batch is full, so a
-// screen leaves in few writes. While the host takes no more, the link takes
-// no more, and the UART's transmitter stays busy.
+// The first byte of an answer is written at once, so the caller sees the
+// door answer; the rest is gathered and written when the PC idles (waiting
+// for a key, in a delay, or halted waiting for the UART) or when a large
+// batch is full, so a screen leaves in two writes. While the host takes no
+// more, the link takes no more, and the UART's transmitter stays busy.
 //
 // The caller is gone on end of file, a hang-up, a reset or an I/O error, on
 // SIGHUP, and on a serial device when the carrier detect line drops.
@@ -70,6 +71,7 @@ class HostLink final : public Link {
   struct Saved;
 
   void service(short revents, bool reading);
+  void flushBeforeWait();
   void readInput();
   void writeOutput();
   void lose();
@@ -91,6 +93,7 @@ class HostLink final : public Link {
   std::vector<Saved> saved_;
   LineSettings applied_;
   bool appliedOnce_ = false;
+  bool answering_ = false;  // a byte was written since the PC last waited
   long deviceSpeed_ = 0;
 };
 

@@ -72,15 +72,23 @@ void Machine::irqLineChanged(int irq) {
   pic_.setLine(irq, level);
 }
 
+// The UART whose eight registers include `port`, if one is fitted there.
+Uart* Machine::uartAt(std::uint16_t port) {
+  switch (port & 0xFFF8) {
+    case 0x3F8: return uarts_[0].get();
+    case 0x2F8: return uarts_[1].get();
+    case 0x3E8: return uarts_[2].get();
+    case 0x2E8: return uarts_[3].get();
+    default: return nullptr;
+  }
+}
+
 std::uint8_t Machine::inb(std::uint16_t port) {
   std::uint8_t value = 0xFF;
   if (port == kPicCommand || port == kPicMask) {
     value = pic_.read(port - kPicCommand);
-  } else {
-    for (int com = 1; com <= 4; ++com) {
-      const std::uint16_t base = kComPorts[com - 1].base;
-      if (uarts_[com - 1] && port >= base && port < base + 8) value = uarts_[com - 1]->read(port - base);
-    }
+  } else if (Uart* u = uartAt(port)) {
+    value = u->read(port & 0x07);
   }
   deliverInterrupts();
   return value;
@@ -89,11 +97,8 @@ std::uint8_t Machine::inb(std::uint16_t port) {
 void Machine::outb(std::uint16_t port, std::uint8_t value) {
   if (port == kPicCommand || port == kPicMask) {
     pic_.write(port - kPicCommand, value);
-  } else {
-    for (int com = 1; com <= 4; ++com) {
-      const std::uint16_t base = kComPorts[com - 1].base;
-      if (uarts_[com - 1] && port >= base && port < base + 8) uarts_[com - 1]->write(port - base, value);
-    }
+  } else if (Uart* u = uartAt(port)) {
+    u->write(port & 0x07, value);
   }
   deliverInterrupts();
 }
@@ -104,7 +109,7 @@ void Machine::sti() {
 }
 
 void Machine::deliverInterrupts() {
-  while (interruptFlag_) {
+  while (interruptFlag_ && (pic_.irr() & ~pic_.imr()) != 0) {
     const int irq = pic_.nextRequest();
     if (irq < 0) return;
     pic_.acknowledge(irq);

@@ -78,6 +78,7 @@ class Machine {
 
  private:
   static void unexpectedInterrupt(void* machine);
+  Uart* uartAt(std::uint16_t port);
   void irqLineChanged(int irq);
   void wireUart(int com);
 

@@ -279,7 +279,9 @@ void Uart::updateIrq() {
   const bool intr = (interruptId() & 0x01) == 0;
   // PC adapters connect INTR to the bus through a gate that OUT2 opens; in
   // loopback the OUT2 pin is held inactive, so the gate stays shut.
-  irqOutput_ = intr && (r_.mcr & kMcrOut2) && !loopback();
+  const bool output = intr && (r_.mcr & kMcrOut2) && !loopback();
+  if (output == irqOutput_) return;
+  irqOutput_ = output;
   if (irqChanged_) irqChanged_();
 }
 

@@ -62,7 +62,7 @@ class Uart {
   // The link has new bytes, room, or changed modem lines.
   void linkChanged();
   // The interrupt pin as the adapter gates it (INTR and OUT2, no loopback);
-  // `changed` runs whenever it may have changed.
+  // `changed` runs whenever it changes.
   void onIrqChange(std::function<void()> changed) { irqChanged_ = std::move(changed); }
   bool irqOutput() const { return irqOutput_; }
 

@@ -130,16 +130,18 @@ TEST_F(HostLinkTest, CallersBytesReachTheReceiveRing) {
   EXPECT_TRUE(port.carrierPresent());
 }
 
-TEST_F(HostLinkTest, AScreenIsGatheredAndLeavesInOneWrite) {
+TEST_F(HostLinkTest, AnAnswerLeavesInTwoWrites) {
   const int caller = socketCaller();
-  std::string screen;
-  for (int i = 0; i < 3000; ++i) screen.push_back(static_cast<char>(' ' + i % 90));
-  for (std::size_t at = 0; at < screen.size(); at += 255) port.sendBytes(screen.substr(at, 255));
-  EXPECT_EQ(drain(caller), "") << "nothing is written while the program is busy";
-  EXPECT_EQ(wiring->link(1)->outputWaiting(), screen.size());
-  service();  // the program waits for a key
-  EXPECT_EQ(wiring->link(1)->outputWaiting(), 0u);
-  EXPECT_EQ(drain(caller), screen);
+  for (int answer = 0; answer < 2; ++answer) {
+    std::string screen;
+    for (int i = 0; i < 3000; ++i) screen.push_back(static_cast<char>(' ' + (i + answer) % 90));
+    for (std::size_t at = 0; at < screen.size(); at += 255) port.sendBytes(screen.substr(at, 255));
+    EXPECT_EQ(drain(caller), screen.substr(0, 1)) << "the first byte at once, the rest while the program is busy";
+    EXPECT_EQ(wiring->link(1)->outputWaiting(), screen.size() - 1);
+    service();  // the program waits for a key
+    EXPECT_EQ(wiring->link(1)->outputWaiting(), 0u);
+    EXPECT_EQ(drain(caller), screen.substr(1));
+  }
 }
 
 TEST_F(HostLinkTest, TheLastScreenLeavesAtTheEnd) {
