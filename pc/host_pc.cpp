@@ -59,6 +59,11 @@ std::unique_ptr<HostPc> HostPc::start(std::string& error) {
   const char* consoleSetting = std::getenv("PC_CONSOLE");
   std::string console = consoleSetting != nullptr ? consoleSetting : "";
   if (console.empty()) console = (!anyPortOnStdio() && ::isatty(STDOUT_FILENO)) ? "tty" : "none";
+  if (console == "tty" && anyPortOnStdio()) {
+    // The terminal the program runs in is the caller's line then.
+    error = "PC_CONSOLE=tty: a port uses stdio, so this terminal is the caller's line: name the sysop's terminal device, or none";
+    return nullptr;
+  }
   if (console == "tty") {
     if (::isatty(STDOUT_FILENO)) p.consoleFd = STDOUT_FILENO;
   } else if (console != "none") {

@@ -145,10 +145,39 @@ TEST(RemoteGame, ATelnetCallerDialsADoorThatListens) {
 }
 
 TEST(RemoteGame, AWrongWiringIsNamedAndTheDoorEndsAsAFailedStart) {
+  struct Case {
+    std::vector<std::string> env;
+    const char* says;
+  } cases[] = {
+      {{"PC_COM1=serial:1"}, "PC_COM1=serial:1: use stdio, fd:N"},
+      {{"PC_COM2=fd:77"}, "PC_COM2: descriptor 77 is not open"},
+      {{"PC_COM1=stdio", "PC_CONSOLE=tty"}, "PC_CONSOLE=tty: a port uses stdio"},
+  };
+  for (const Case& c : cases) {
+    RemoteDoor setup;
+    e2e::PtyProcess game(setup.argv(), setup.door.path(), c.env);
+    EXPECT_EQ(game.wait(), 0) << c.says;
+    EXPECT_NE(game.output().find(c.says), std::string::npos) << game.output();
+    EXPECT_EQ(game.output().find("Please Select One"), std::string::npos) << "the game did not start";
+  }
+}
+
+// A BBS that runs its doors on a pseudo-terminal hands the line over cooked,
+// with echo on; the door plays on it raw and gives it back as it was.
+TEST(RemoteGame, ACallerOnStdinAndStdout) {
   RemoteDoor setup;
-  e2e::PtyProcess game(setup.argv(), setup.door.path(), {"PC_COM1=serial:1"});
+  e2e::PtyProcess game(setup.argv(), setup.door.path(), {"PC_COM1=stdio"});
+  ASSERT_TRUE(game.waitFor("Please Select One")) << game.output();
+  EXPECT_FALSE(game.terminalMode().c_lflag & (ECHO | ICANON)) << "raw while the door runs";
+  pc::ScreenModel screen;
+  pc::AnsiInterpreter ansi(screen);
+  ansi.write(game.output());  // the caller's terminal: code page 437 as the door sent it
+  EXPECT_NE(screen.dump().find("Please Select One"), std::string::npos) << screen.dump();
+  game.type("e");
   EXPECT_EQ(game.wait(), 0);
-  EXPECT_NE(game.output().find("PC_COM1=serial:1: use stdio, fd:N"), std::string::npos) << game.output();
+  EXPECT_NE(game.output().find("Now returning you to..."), std::string::npos);
+  EXPECT_TRUE(e2e::sameMode(game.terminalMode(), game.originalMode())) << "the line is given back cooked";
+  EXPECT_EQ(setup.door.read("tumbla.log"), "");
 }
 
 }  // namespace
