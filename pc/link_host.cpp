@@ -204,9 +204,26 @@ void HostLink::service(short revents, bool reading) {
 
 void HostLink::flushBeforeWait() {
   answering_ = false;
+  if (options_.serialDevice) checkModemLines();
   if (!connected_ || finished_ || out_.empty()) return;
   writeOutput();
   changed();  // room again: the UART may hand over what it held
+}
+
+// A serial driver hangs the line up when DCD drops, which the next read
+// sees; the modem lines are also read once a second in case it does not.
+void HostLink::checkModemLines() {
+  const std::int64_t now = nowMs();
+  if (!connected_ || finished_ || now - modemCheckedMs_ < 1000) return;
+  modemCheckedMs_ = now;
+  int bits = 0;
+  if (::ioctl(options_.readFd, TIOCMGET, &bits) != 0) return;  // a pseudo-terminal has no modem lines
+  const ModemLines lines{(bits & TIOCM_CAR) != 0, (bits & TIOCM_DSR) != 0, (bits & TIOCM_CTS) != 0,
+                         (bits & TIOCM_RNG) != 0};
+  if (lines == deviceLines_) return;
+  deviceLines_ = lines;
+  if (!lines.dcd) lose();
+  changed();
 }
 
 void HostLink::readInput() {

@@ -72,6 +72,7 @@ class HostLink final : public Link {
 
   void service(short revents, bool reading);
   void flushBeforeWait();
+  void checkModemLines();
   void readInput();
   void writeOutput();
   void lose();
@@ -94,6 +95,7 @@ class HostLink final : public Link {
   LineSettings applied_;
   bool appliedOnce_ = false;
   bool answering_ = false;  // a byte was written since the PC last waited
+  std::int64_t modemCheckedMs_ = 0;
   long deviceSpeed_ = 0;
 };
 
