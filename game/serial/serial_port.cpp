@@ -109,8 +109,9 @@ void SerialPort::setLineFormat(int parityCode, int stopBits) {
 
 void SerialPort::setSpeed(long bitsPerSecond) {
   if (!isOpen_) return;
-  // The speed is a 16-bit number of bits per second.
-  long speed = bitsPerSecond > 0xFFFF ? 0xFFFF : bitsPerSecond;
+  // The speed is an unsigned 16-bit word, as the drop file's number is
+  // handed to it: -5 arrives as 65531.
+  long speed = static_cast<std::uint16_t>(bitsPerSecond);
   if (speed < 2) speed = 2;
   const std::uint16_t divisor = static_cast<std::uint16_t>(kDivisorClock / speed);
   pc::Machine& m = machine_;

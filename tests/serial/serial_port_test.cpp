@@ -109,7 +109,9 @@ TEST_F(SerialPortTest, SpeedBecomesTheDivisorOf115200) {
     long speed;
     std::uint16_t divisor;
   } cases[] = {{38400, 3}, {19200, 6}, {9600, 12}, {4800, 24}, {2400, 48}, {1200, 96},
-               {3840, 30}, {0, 57600}, {1, 57600}, {2, 57600}, {-5, 57600}, {115200, 1}};
+               {3840, 30}, {0, 57600}, {1, 57600}, {2, 57600}, {65536, 57600},
+               {-5, 1},  // an unsigned 16-bit word: 65531
+               {65535, 1}};
   ASSERT_EQ(port.openPort(1), 0);
   for (const Case& c : cases) {
     port.setSpeed(c.speed);
