@@ -48,6 +48,7 @@ struct ShellFixture {
     door.info.timeLimitText = "30";
     door.info.portName = "COM1";
     door.info.lockedSpeed = "NO";
+    door.playerFile = playerFile.c_str();
   }
   std::string row(int r) const { return t.console.screen().rowText(r); }
   std::string text(int col, int r, int length) const { return t.console.screen().text(col, r, length); }
@@ -55,6 +56,10 @@ struct ShellFixture {
   pc::TestPc t;
   FakeLink link;
   Door door{t.pc, link};
+  // The start-up reads and may restart the player file: it lives here, not
+  // in whatever directory the tests run from.
+  pc::TempDir home;
+  std::string playerFile = home.file("tumbla.dat");
 };
 
 }  // namespace tumbla::testing
