@@ -85,6 +85,19 @@ void Terminal::askContinue() {
   if (lastKey_ == 'N' && menuBox_) menuBox_();
 }
 
+void Terminal::delay(int ms) {
+  if (info_.isLocal()) {
+    pc_.delay(ms);
+    return;
+  }
+  const std::int64_t deadline = pc_.clock().monotonicMs() + ms;
+  do {
+    pc_.idle().waitUntil(deadline, false);  // a hang-up wakes it
+    pc_.exits().checkSignals();
+    if (!link_.carrierPresent()) handleCarrierLoss();
+  } while (pc_.clock().monotonicMs() < deadline);
+}
+
 void Terminal::bellToModem() {
   if (info_.isLocal()) return;
   const char bell = 7;

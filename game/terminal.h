@@ -40,8 +40,10 @@ class Terminal {
   void setMenuBox(std::function<void()> menuBox) { menuBox_ = std::move(menuBox); }
   [[noreturn]] void handleCarrierLoss();
 
-  // A pause in milliseconds (the caller's screen keeps receiving meanwhile).
-  void delay(int ms) { pc_.delay(ms); }
+  // A pause in milliseconds. The caller's screen keeps receiving meanwhile,
+  // and a carrier lost during it is logged at once: a BBS that hangs up may
+  // kill the door a moment later.
+  void delay(int ms);
   // The bell, to the caller only (nothing in local mode).
   void bellToModem();
 

@@ -89,5 +89,18 @@ TEST(CarrierLoss, IsNoticedWhileWaitingForAKey) {
   EXPECT_NE(dir.read("tumbla.log").find("carrier dropped!!"), std::string::npos);
 }
 
+TEST(CarrierLoss, IsLoggedAtOnceWhenItDropsDuringAPause) {
+  pc::TempDir dir;
+  inDirectory(dir, [&] {
+    ShellFixture f;
+    f.door.info.speedText = "2400";
+    f.t.idle.onWait = [&](bool) { f.link.carrier = false; };
+    const auto before = f.t.clock.monotonicMs();
+    EXPECT_EQ(f.t.run([&] { f.door.term.delay(2000); }), 0);
+    EXPECT_LE(f.t.clock.monotonicMs() - before, 2000);
+  });
+  EXPECT_NE(dir.read("tumbla.log").find("carrier dropped!!"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tumbla
