@@ -128,7 +128,8 @@ void startGame(Door& door) {
 
 void watchTime(Door& door) {
   Terminal& term = door.term;
-  term.sendText(csi("0;1;33;44m") + csi("17;6H") + term.minutesLeftText().str() + " " + csi("0;1;37;44mmin."));
+  // A trailing blank after "min." covers the dot a longer count left (100 to 99).
+  term.sendText(csi("0;1;33;44m") + csi("17;6H") + term.minutesLeftText().str() + " " + csi("0;1;37;44mmin. "));
   const long left = term.minutesLeft();
   if (left == 3 && !door.warnedThree) sendWarning(door, door.warnedThree, "3 Minutes Left!");
   if (left == 2 && !door.warnedTwo) sendWarning(door, door.warnedTwo, "2 Minutes Left!");

@@ -74,7 +74,8 @@ const PlayerRecord* findPlayer(const PlayerTable& table, std::string_view stored
 // A file that holds no record of today's month is last month's (or none):
 // the month starts afresh.
 bool isNewMonth(const PlayerTable& table, std::string_view today);
-// The first record from the top with the highest best game, or null.
+// Among the first ten records (the month's top ten), the first from the top
+// with the highest best game, or null.
 const PlayerRecord* bestGameRecord(const PlayerTable& table);
 
 // The whole file, line by line; a missing file reads as empty. A line

@@ -26,8 +26,8 @@ bool isNewMonth(const PlayerTable& table, std::string_view today) {
 
 const PlayerRecord* bestGameRecord(const PlayerTable& table) {
   const PlayerRecord* best = nullptr;
-  for (const PlayerRecord& r : table) {
-    if (best == nullptr || bestGameValue(r) > bestGameValue(*best)) best = &r;
+  for (std::size_t i = 0; i < table.size() && i < 10; ++i) {
+    if (best == nullptr || bestGameValue(table[i]) > bestGameValue(*best)) best = &table[i];
   }
   return best;
 }

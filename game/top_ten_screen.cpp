@@ -97,8 +97,8 @@ void showTopTen(Door& door) {
   for (std::size_t i = 0; i < table.size() && i < kTopTenRows; ++i) sendRecordRow(term, row++, table[i]);
   for (; row < kFirstRow + kTopTenRows; ++row) sendPlaceholderRow(term, row);
 
-  // The month's highest game, over every record of the month; with no
-  // record at all, the first placeholder row's.
+  // The month's highest game among the ten rows; with no record at all,
+  // the first placeholder row's.
   const PlayerRecord* best = bestGameRecord(table);
   const std::string bestGame = best != nullptr ? shown(best->bestGame, player_columns::kBestGameWidth + 1) : "0";
   const std::string byName = best != nullptr ? nameColumns(*best) : "Tumbla";

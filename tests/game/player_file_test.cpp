@@ -174,7 +174,7 @@ TEST_F(Lookup, ReadsPastTheTenthRecord) {
   lookUpPlayer(door);
   EXPECT_TRUE(door.lookup.playedThisMonth);
   EXPECT_EQ(door.lookup.yourBestText, "312");
-  EXPECT_EQ(door.lookup.monthBestText, "312");
+  EXPECT_EQ(door.lookup.monthBestText, "50 ") << "the month's highest game comes from the top ten";
 }
 
 TEST_F(Lookup, ANewMonthStartsTheFileWithTheCallersFreshRecord) {
