@@ -123,3 +123,22 @@ TEST(TimeWatch, KeysTypedAheadStillBringTheCountUpToDate) {
 
 }  // namespace
 }  // namespace tumbla
+
+namespace tumbla {
+namespace {
+
+TEST(WatchTime, AShorterCountLeavesNothingOfTheLongerOne) {
+  testing::ShellFixture f;
+  f.door.info.timeLimitText = "102";
+  f.door.term.startTimeWatch();
+  f.door.term.updateMinutesLeft();
+  watchTime(f.door);
+  EXPECT_EQ(f.text(6, 17, 8), "100 min.");
+  f.t.clock.advanceMs(60000);
+  f.door.term.updateMinutesLeft();
+  watchTime(f.door);
+  EXPECT_EQ(f.text(6, 17, 8), "99 min. ");
+}
+
+}  // namespace
+}  // namespace tumbla
