@@ -3,7 +3,13 @@
 # names it (as anyone else). Usage: deps.sh [test]
 set -eu
 need=(g++ cmake make pkg-config libtelnet-dev)
-[ "${1:-}" = test ] && need+=(libgtest-dev libgmock-dev libbenchmark-dev clang)
+if [ "${1:-}" = test ]; then
+  need+=(libgtest-dev libgmock-dev libbenchmark-dev clang)
+  # The fuzzers need clang's runtime libraries, which clang only recommends.
+  major=$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
+  [ -n "$major" ] || major=$(apt-cache depends clang 2>/dev/null | sed -n 's/.*Depends: clang-\([0-9]*\).*/\1/p' | head -n 1)
+  [ -n "$major" ] && need+=("libclang-rt-$major-dev")
+fi
 missing=()
 for pkg in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
