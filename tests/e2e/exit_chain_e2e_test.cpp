@@ -23,6 +23,22 @@ TEST(ExitChainOnTheHost, SignalsRunTheExitProceduresAndRestoreTheTerminal) {
   }
 }
 
+TEST(ExitChainOnTheHost, AFatalErrorStillRunsTheChain) {
+  struct Case {
+    const char* key;
+    int exitCode;
+  } cases[] = {{"c", 128 + SIGSEGV}, {"t", 1}};
+  for (const auto& c : cases) {
+    pc::TempDir dir;
+    e2e::PtyProcess probe({std::string(TOOLS_DIR) + "/pc_probe", dir.file("mark")}, dir.path());
+    ASSERT_TRUE(probe.waitFor("probe ready")) << probe.output();
+    probe.type(c.key);
+    EXPECT_EQ(probe.wait(), c.exitCode) << c.key;
+    EXPECT_EQ(dir.read("mark"), "exit procedures ran\n") << c.key;
+    EXPECT_TRUE(e2e::sameMode(probe.terminalMode(), probe.originalMode())) << c.key;
+  }
+}
+
 TEST(ExitChainOnTheHost, ANormalEndRestoresTheTerminalToo) {
   pc::TempDir dir;
   e2e::PtyProcess probe({std::string(TOOLS_DIR) + "/pc_probe", dir.file("mark")}, dir.path());

@@ -1,7 +1,10 @@
 // A program that sits at an empty keyboard, as a door at its menu does, so
 // that tests can end it from outside. Its exit procedure leaves a mark in
-// the file named by its first argument.
+// the file named by its first argument. The key c makes it crash, t makes
+// it throw an exception nobody catches.
+#include <csignal>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "pc/host_pc.h"
@@ -26,6 +29,17 @@ int main(int argc, char** argv) {
   pc.console().flush();
   std::printf("%s", "");
   for (;;) {
-    if (pc.keyboard().keyWaiting() && pc.keyboard().readKey() == 'q') pc.exit(0);
+    if (!pc.keyboard().keyWaiting()) continue;
+    switch (pc.keyboard().readKey()) {
+      case 'q':
+        pc.exit(0);
+      case 'c':
+        std::raise(SIGSEGV);
+        break;
+      case 't':
+        throw std::runtime_error("nobody catches this");
+      default:
+        break;
+    }
   }
 }
