@@ -37,6 +37,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/loopback.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -82,23 +84,9 @@ class Line {
  public:
   ~Line() { stop(); }
 
-  int listen() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(listener_, 1);
-    socklen_t len = sizeof addr;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    return ntohs(addr.sin_port);
-  }
+  int listen() { return e2e::listenOnLoopback(listener_); }
   bool accept() {
-    pollfd p{listener_, POLLIN, 0};
-    if (::poll(&p, 1, 10000) <= 0) return false;
-    sock_ = ::accept(listener_, nullptr, nullptr);
-    const int on = 1;
-    ::setsockopt(sock_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    sock_ = e2e::acceptWithin(listener_, 10000);
     return sock_ >= 0;
   }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "loopback.h"
 #include "pc/ansi_interpreter.h"
 #include "pc/screen_model.h"
 
@@ -42,22 +43,10 @@ class TcpCaller {
   TcpCaller& operator=(const TcpCaller&) = delete;
 
   // Listens on a loopback port for a door that connects; returns the port.
-  int listen() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(listener_, 1);
-    socklen_t len = sizeof addr;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    return ntohs(addr.sin_port);
-  }
+  int listen() { return listenOnLoopback(listener_); }
   // Waits for the door to connect (a guard only a broken door reaches).
   bool accept(int guardMs = 10000) {
-    pollfd p{listener_, POLLIN, 0};
-    if (::poll(&p, 1, guardMs) <= 0) return false;
-    fd_ = ::accept(listener_, nullptr, nullptr);
+    fd_ = acceptWithin(listener_, guardMs);
     return fd_ >= 0;
   }
   // Dials a door that listens, until it answers.
