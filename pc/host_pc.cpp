@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
-#include <cstring>
 
 #include "pc/host_keyboard.h"
+#include "pc/link_setting.h"
 #include "pc/link_wiring.h"
 #include "pc/machine.h"
 #include "pc/presenter.h"
@@ -34,20 +36,6 @@ HostPc::~HostPc() {
   if (parts_ && parts_->ownsConsoleFd) ::close(parts_->consoleFd);
 }
 
-namespace {
-
-// A port wired to the process's own stdin/stdout leaves no terminal for the
-// local screen unless PC_CONSOLE names one.
-bool anyPortOnStdio() {
-  for (const char* name : {"PC_COM1", "PC_COM2", "PC_COM3", "PC_COM4"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && std::strncmp(value, "stdio", 5) == 0) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 std::unique_ptr<HostPc> HostPc::start(std::string& error) {
   std::unique_ptr<HostPc> host(new HostPc());
   Parts& p = *host->parts_;
@@ -56,10 +44,17 @@ std::unique_ptr<HostPc> HostPc::start(std::string& error) {
   if (!Dos::nameCaseFromSetting(std::getenv("PC_NAMES"), nameCase, error)) return nullptr;
   p.dos = Dos(nameCase);
 
+  std::array<LinkSetting, 4> ports;
+  if (!parseComSettings([](const char* name) { return std::getenv(name); }, ports, error)) return nullptr;
+  // A port on the process's own stdin/stdout leaves no terminal for the
+  // local screen unless PC_CONSOLE names one.
+  const bool portOnStdio =
+      std::any_of(ports.begin(), ports.end(), [](const LinkSetting& port) { return port.kind == LinkSetting::Kind::stdio; });
+
   const char* consoleSetting = std::getenv("PC_CONSOLE");
   std::string console = consoleSetting != nullptr ? consoleSetting : "";
-  if (console.empty()) console = (!anyPortOnStdio() && ::isatty(STDOUT_FILENO)) ? "tty" : "none";
-  if (console == "tty" && anyPortOnStdio()) {
+  if (console.empty()) console = (!portOnStdio && ::isatty(STDOUT_FILENO)) ? "tty" : "none";
+  if (console == "tty" && portOnStdio) {
     // The terminal the program runs in is the caller's line then.
     error = "PC_CONSOLE=tty: a port uses stdio, so this terminal is the caller's line: name the sysop's terminal device, or none";
     return nullptr;
@@ -78,7 +73,7 @@ std::unique_ptr<HostPc> HostPc::start(std::string& error) {
 
   p.exits.catchSignals();
   p.exits.setSignalExitCode(0);
-  p.links = LinkWiring::start(p.machine, p.idle, p.exits, error);
+  p.links = LinkWiring::start(p.machine, p.idle, p.exits, error, ports);
   if (!p.links) return nullptr;
 
   if (p.consoleFd >= 0) {

@@ -17,14 +17,15 @@ constexpr int kFinishTimeoutMs = 2000;
 
 }  // namespace
 
-std::unique_ptr<LinkWiring> LinkWiring::start(Machine& machine, Idle& idle, ExitChain& exits, std::string& error) {
-  return start(machine, idle, exits, error, [](const char* name) { return std::getenv(name); });
-}
-
 std::unique_ptr<LinkWiring> LinkWiring::start(Machine& machine, Idle& idle, ExitChain& exits, std::string& error,
                                               const SettingSource& getenv) {
   std::array<LinkSetting, 4> settings;
   if (!parseComSettings(getenv, settings, error)) return nullptr;
+  return start(machine, idle, exits, error, settings);
+}
+
+std::unique_ptr<LinkWiring> LinkWiring::start(Machine& machine, Idle& idle, ExitChain& exits, std::string& error,
+                                              const std::array<LinkSetting, 4>& settings) {
 
   std::unique_ptr<LinkWiring> wiring(new LinkWiring(machine, idle, exits));
   LinkWiring* self = wiring.get();

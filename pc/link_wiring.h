@@ -24,7 +24,9 @@ class LinkWiring {
   // fills `error` with a message naming it and returns nullptr.
   static std::unique_ptr<LinkWiring> start(Machine& machine, Idle& idle, ExitChain& exits, std::string& error,
                                            const SettingSource& getenv);
-  static std::unique_ptr<LinkWiring> start(Machine& machine, Idle& idle, ExitChain& exits, std::string& error);
+  // The same for settings already parsed.
+  static std::unique_ptr<LinkWiring> start(Machine& machine, Idle& idle, ExitChain& exits, std::string& error,
+                                           const std::array<LinkSetting, 4>& settings);
   ~LinkWiring();
   LinkWiring(const LinkWiring&) = delete;
   LinkWiring& operator=(const LinkWiring&) = delete;
