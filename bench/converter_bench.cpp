@@ -3,11 +3,11 @@
 // CALLINFO.BBS written, exit box), and the two stored screens rendered.
 #include <benchmark/benchmark.h>
 
-#include "converter/banner_screen.h"
 #include "converter/run_converter.h"
-#include "converter/screen_output.h"
-#include "converter/syntax_screen.h"
-#include "pc/test_pc.h"
+#include "converter/screens/banner_screen.h"
+#include "converter/screens/screen_output.h"
+#include "converter/screens/syntax_screen.h"
+#include "pc/testing/test_pc.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "game/door.h"
-#include "game/scoring.h"
-#include "pc/test_pc.h"
+#include "game/play/scoring.h"
+#include "game/shell/door.h"
+#include "pc/testing/test_pc.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "pc/clock.h"
-#include "pc/console.h"
-#include "pc/exit_chain.h"
-#include "pc/host_keyboard.h"
-#include "pc/idle.h"
+#include "pc/bios/console.h"
+#include "pc/dos/clock.h"
+#include "pc/dos/exit_chain.h"
+#include "pc/host/host_keyboard.h"
+#include "pc/host/idle.h"
 
 namespace {
 

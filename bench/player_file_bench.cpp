@@ -3,10 +3,10 @@
 // its flush to the disk), and the top-ten screen.
 #include <benchmark/benchmark.h>
 
-#include "game/door.h"
-#include "game/player_file.h"
-#include "game/top_ten.h"
-#include "pc/test_pc.h"
+#include "game/records/player_file.h"
+#include "game/records/top_ten.h"
+#include "game/shell/door.h"
+#include "pc/testing/test_pc.h"
 
 namespace {
 

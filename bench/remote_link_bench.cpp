@@ -69,10 +69,10 @@ struct DoorFiles {
   ~DoorFiles() { std::filesystem::remove_all(root); }
   void dropFile(const std::string& speedLine) const {
     std::ofstream out(root + "/caller/DORINFO1.DEF", std::ios::binary);
-    for (const std::string& line : {std::string("Bench BBS"), std::string("Sam"), std::string("Sysop"),
-                                    std::string("COM1"), speedLine, std::string("0"), std::string("JOHN"),
-                                    std::string("BENCH"), std::string("Springfield"), std::string("1"),
-                                    std::string("100"), std::string("60")}) {
+    for (const std::string& line :
+         {std::string("Bench BBS"), std::string("Sam"), std::string("Sysop"), std::string("COM1"), speedLine,
+          std::string("0"), std::string("JOHN"), std::string("BENCH"), std::string("Springfield"), std::string("1"),
+          std::string("100"), std::string("60")}) {
       out << line << "\r\n";
     }
   }
@@ -157,7 +157,8 @@ class Line {
     std::string got;
     const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-      const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
+      const int left =
+          static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
       if (left <= 0 || !pump(got, left)) break;
     }
     return got;
@@ -203,7 +204,8 @@ class Line {
       if (n <= 0) return false;
       got.append(buffer, static_cast<std::size_t>(n));
     }
-    if (pty_ >= 0 && (fds[1].revents & POLLIN)) [[maybe_unused]] auto n = ::read(pty_, buffer, sizeof buffer);
+    if (pty_ >= 0 && (fds[1].revents & POLLIN)) [[maybe_unused]]
+      auto n = ::read(pty_, buffer, sizeof buffer);
     return true;
   }
 
@@ -436,7 +438,12 @@ void BM_BoardScreenSegments(benchmark::State& state) {
   state.SetLabel(side == kDoor ? "tumbla" : "echo floor");
 }
 
-BENCHMARK(BM_KeyToFirstByte)->Args({kDoor, 0})->Args({kFloor, 0})->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyToFirstByte)
+    ->Args({kDoor, 0})
+    ->Args({kFloor, 0})
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyToWholeAnswer)
     ->Args({kDoor, 0})
     ->Args({kFloor, 0})
@@ -445,7 +452,12 @@ BENCHMARK(BM_KeyToWholeAnswer)
     ->Iterations(60)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BoardScreenSegments)->Arg(kDoor)->Arg(kFloor)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardScreenSegments)
+    ->Arg(kDoor)
+    ->Arg(kFloor)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleAtMenu)
     ->Args({kRemoteDoor, 10})
     ->Args({kLocalDoor, 10})

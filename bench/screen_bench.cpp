@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "pc/console.h"
-#include "pc/presenter.h"
+#include "pc/bios/console.h"
+#include "pc/host/presenter.h"
 
 namespace {
 
@@ -15,7 +15,8 @@ namespace {
 std::string colourScreen() {
   std::string s = "\x1b[0m\x1b[2J";
   for (int row = 1; row <= 25; ++row) {
-    s += "\x1b[" + std::to_string(row) + ";1H\x1b[0;1;3" + std::to_string(row % 8) + ";4" + std::to_string((row + 3) % 8) + "m";
+    s += "\x1b[" + std::to_string(row) + ";1H\x1b[0;1;3" + std::to_string(row % 8) + ";4" +
+         std::to_string((row + 3) % 8) + "m";
     s += '\xBA';
     for (int col = 2; col < 80; ++col) s += static_cast<char>(col % 3 == 0 ? '\xDB' : 'a' + col % 26);
     s += '\xBA';

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game/serial/serial_port.h"
-#include "pc/link_memory.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
+#include "pc/testing/link_memory.h"
 
 namespace {
 

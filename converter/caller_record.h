@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "pc/clock.h"
-#include "pc/counted_string.h"
+#include "pc/dos/clock.h"
+#include "pc/dos/counted_string.h"
 
 namespace dropmend {
 
@@ -28,23 +28,23 @@ struct CallerRecord {
   static constexpr std::size_t kComPortWidth = 4;
   static constexpr std::size_t kBirthDateWidth = 8;
 
-  CountedString firstName;     // the name up to its first blank
-  CountedString lastName;      // the name after its first blank (15)
-  CountedString baudText;      // connection speed, "2400", "19200" (5)
-  CountedString city;          // (30)
-  CountedString securityLevel; // decimal text (5)
-  CountedString minutesLeft;   // decimal text (4)
-  CountedString graphicsMode;  // "COLOR"/"MONO" or "GR"/"NG"
-  CountedString password;      // (15 from CALLINFO.BBS, 12 from DOOR.SYS)
-  CountedString logonTime;     // HH:MM (5)
-  CountedString dataPhone;     // (12)
-  CountedString homePhone;     // (12)
-  CountedString pageLength;    // screen lines, decimal text (2)
-  CountedString localRemote;   // "LOCAL" or "REMOT" (5)
-  CountedString comPort;       // "COM0" to "COM4" (4)
-  CountedString birthDate;     // as the BBS wrote it (8)
-  CountedString todayMMDDYY;   // set by refreshToday
-  CountedString todayYYMMDD;   // set by refreshToday
+  CountedString firstName;      // the name up to its first blank
+  CountedString lastName;       // the name after its first blank (15)
+  CountedString baudText;       // connection speed, "2400", "19200" (5)
+  CountedString city;           // (30)
+  CountedString securityLevel;  // decimal text (5)
+  CountedString minutesLeft;    // decimal text (4)
+  CountedString graphicsMode;   // "COLOR"/"MONO" or "GR"/"NG"
+  CountedString password;       // (15 from CALLINFO.BBS, 12 from DOOR.SYS)
+  CountedString logonTime;      // HH:MM (5)
+  CountedString dataPhone;      // (12)
+  CountedString homePhone;      // (12)
+  CountedString pageLength;     // screen lines, decimal text (2)
+  CountedString localRemote;    // "LOCAL" or "REMOT" (5)
+  CountedString comPort;        // "COM0" to "COM4" (4)
+  CountedString birthDate;      // as the BBS wrote it (8)
+  CountedString todayMMDDYY;    // set by refreshToday
+  CountedString todayYYMMDD;    // set by refreshToday
 
   // firstName, one blank, lastName; the blank is always there.
   CountedString fullName() const;

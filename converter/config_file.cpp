@@ -1,6 +1,6 @@
 #include "converter/config_file.h"
 
-#include "converter/writers.h"
+#include "converter/writers/writers.h"
 
 namespace dropmend {
 

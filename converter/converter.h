@@ -13,7 +13,7 @@
 namespace dropmend {
 
 struct Converter {
-  explicit Converter(pc::Pc& pc) : pc(pc) {}
+  explicit Converter(pc::Pc& machine) : pc(machine) {}
 
   pc::Pc& pc;
   CommandLine commandLine;

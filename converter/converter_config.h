@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "pc/counted_string.h"
+#include "pc/dos/counted_string.h"
 
 namespace dropmend {
 
@@ -27,12 +27,12 @@ struct ConverterConfig {
   static constexpr std::size_t kFlagTextWidth = 3;
   static constexpr std::size_t kUserFilePathWidth = 30;
 
-  CountedString bbsName;                  // line 1 (40)
-  CountedString sysopFirstName;           // line 2 (15)
-  CountedString sysopLastName;            // line 3 (15)
-  std::array<CountedString, 4> flagTexts; // lines 4 to 7 (3 each): the four user flag bytes, decimal
-  CountedString userFilePath;             // line 8 (30): directory of USERS.BBS; empty: not consulted
-  CountedString sysopPassword;            // line 9, optional, taken whole: PCBOARD.DAT's sysop password
+  CountedString bbsName;                   // line 1 (40)
+  CountedString sysopFirstName;            // line 2 (15)
+  CountedString sysopLastName;             // line 3 (15)
+  std::array<CountedString, 4> flagTexts;  // lines 4 to 7 (3 each): the four user flag bytes, decimal
+  CountedString userFilePath;              // line 8 (30): directory of USERS.BBS; empty: not consulted
+  CountedString sysopPassword;             // line 9, optional, taken whole: PCBOARD.DAT's sysop password
 };
 
 }  // namespace dropmend

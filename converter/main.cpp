@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "converter/run_converter.h"
-#include "pc/host_pc.h"
+#include "pc/host/host_pc.h"
 
 int main(int argc, char** argv) {
   std::string error;

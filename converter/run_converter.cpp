@@ -1,12 +1,12 @@
 #include "converter/run_converter.h"
 
-#include "converter/banner_screen.h"
 #include "converter/callinfo.h"
 #include "converter/config_file.h"
 #include "converter/door_sys.h"
-#include "converter/screen_output.h"
-#include "converter/syntax_screen.h"
-#include "converter/writers.h"
+#include "converter/screens/banner_screen.h"
+#include "converter/screens/screen_output.h"
+#include "converter/screens/syntax_screen.h"
+#include "converter/writers/writers.h"
 
 namespace dropmend {
 

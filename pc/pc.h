@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
-#include "pc/clock.h"
-#include "pc/console.h"
-#include "pc/dos_files.h"
-#include "pc/exit_chain.h"
-#include "pc/idle.h"
-#include "pc/keyboard.h"
-#include "pc/speaker.h"
+#include "pc/bios/console.h"
+#include "pc/bios/keyboard.h"
+#include "pc/bios/speaker.h"
+#include "pc/dos/clock.h"
+#include "pc/dos/exit_chain.h"
+#include "pc/dos/files.h"
+#include "pc/host/idle.h"
 
 namespace pc {
 
@@ -20,7 +20,13 @@ class Machine;
 class Pc {
  public:
   Pc(Clock& clock, Keyboard& keyboard, Console& console, Dos& dos, Speaker& speaker, ExitChain& exits, Idle& idle)
-      : clock_(clock), keyboard_(keyboard), console_(console), dos_(dos), speaker_(speaker), exits_(exits), idle_(idle) {}
+      : clock_(clock),
+        keyboard_(keyboard),
+        console_(console),
+        dos_(dos),
+        speaker_(speaker),
+        exits_(exits),
+        idle_(idle) {}
 
   Clock& clock() { return clock_; }
   Keyboard& keyboard() { return keyboard_; }

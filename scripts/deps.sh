@@ -4,7 +4,7 @@
 set -eu
 need=(g++ cmake make pkg-config libtelnet-dev)
 if [ "${1:-}" = test ]; then
-  need+=(libgtest-dev libgmock-dev libbenchmark-dev clang)
+  need+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format)
   # The fuzzers need clang's runtime libraries, which clang only recommends.
   major=$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
   [ -n "$major" ] || major=$(apt-cache depends clang 2>/dev/null | sed -n 's/.*Depends: clang-\([0-9]*\).*/\1/p' | head -n 1)

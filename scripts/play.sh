@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Builds tumbla and plays a local game as the bundled sample caller.
+# Builds tumbla and plays a local game as the bundled sample caller, in a
+# fresh door directory each time (a second run the same day is a new game).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUMBLA_TESTS=OFF >/dev/null
-cmake --build "$root/build" --target tumbla dropmend -j"$(nproc)" >/dev/null
+cd "$root"
+bash scripts/deps.sh
+echo "Configuring (build/programs)..."
+cmake --preset programs
+echo "Building tumbla and dropmend..."
+cmake --build build/programs --target tumbla dropmend -j"$(nproc)"
 # The door's own directory holds its player file and log, as on a BBS.
-door="$root/build/sample-door"
-mkdir -p "$door"
-cp "$root/samples/door/tumbla.cfg" "$door/"
+door=$(mktemp -d "$root/build/sample-door.XXXXXX")
+cp samples/door/tumbla.cfg "$door/"
+echo "A new game for JOHN SAMPLE in $door"
+sleep 1
 cd "$door"
-exec "$root/build/tumbla" "$root/samples/caller" "$door"
+status=0
+"$root/build/programs/game/tumbla" "$root/samples/caller" "$door" || status=$?
+echo
+echo "The player file is $door/tumbla.dat (exit code $status)."
+exit "$status"

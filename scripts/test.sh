@@ -1,29 +1,29 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit, screen and end-to-end tests,
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, then each
-# fuzz target for a short, fixed number of runs.
+# fuzz target for a short, fixed number of runs. Warnings are errors here.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/deps.sh" test
+cd "$root"
+bash scripts/deps.sh test
 jobs=$(nproc)
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUMBLA_TESTS=ON -DTUMBLA_BENCH=ON >/dev/null
-cmake --build "$root/build" -j"$jobs"
-(cd "$root/build" && ctest --output-on-failure -j"$jobs")
 
-cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTUMBLA_TESTS=ON \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" >/dev/null
-cmake --build "$root/build-sanitize" -j"$jobs"
-(cd "$root/build-sanitize" && ctest --output-on-failure -j"$jobs")
+bash scripts/format.sh --check
 
-if command -v clang++ >/dev/null; then
-  CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUMBLA_TESTS=OFF -DTUMBLA_FUZZ=ON >/dev/null
-  cmake --build "$root/build-fuzz" -j"$jobs"
-  for target in "$root"/tests/fuzz/*.cpp; do
-    [ -e "$target" ] || continue
-    name=$(basename "$target" .cpp)
-    echo "fuzz: $name"
-    "$root/build-fuzz/$name" -runs=20000 -seed=1 -max_len=4096 >/dev/null 2>"$root/build-fuzz/$name.log" || {
-      cat "$root/build-fuzz/$name.log"; exit 1; }
-  done
-fi
+cmake --preset release -DTUMBLA_WERROR=ON >/dev/null
+cmake --build build/release -j"$jobs"
+ctest --test-dir build/release --output-on-failure -j"$jobs"
+
+cmake --preset asan -DTUMBLA_WERROR=ON >/dev/null
+cmake --build build/asan -j"$jobs"
+ctest --test-dir build/asan --output-on-failure -j"$jobs"
+
+cmake --preset fuzz >/dev/null
+cmake --build build/fuzz -j"$jobs"
+for target in tests/fuzz/fuzz_*.cpp; do
+  name=$(basename "$target" .cpp)
+  echo "fuzz: $name"
+  build/fuzz/tests/fuzz/$name -runs=20000 -seed=1 -max_len=4096 >/dev/null 2>"build/fuzz/$name.log" || {
+    cat "build/fuzz/$name.log"; exit 1; }
+done
 echo "All tests passed."

@@ -14,11 +14,10 @@ struct PortTableEntry {
 
 // Indexed by port number; entry 0 is unused.
 inline constexpr PortTableEntry kPortTable[5] = {
-    {0x000, 0x00, 0},
-    {0x3F8, 0x0C, 4},  // COM1
-    {0x2F8, 0x0B, 3},  // COM2
-    {0x3E8, 0x0C, 4},  // COM3
-    {0x2E8, 0x0B, 3},  // COM4
+    {0x000, 0x00, 0}, {0x3F8, 0x0C, 4},  // COM1
+    {0x2F8, 0x0B, 3},                    // COM2
+    {0x3E8, 0x0C, 4},                    // COM3
+    {0x2E8, 0x0B, 3},                    // COM4
 };
 
 // Line-control values by parity code, before the stop-bit bit.

@@ -1,7 +1,7 @@
 // Opening, setting up and closing the port.
 #include "game/serial/serial_port.h"
 
-#include "pc/exit_chain.h"
+#include "pc/dos/exit_chain.h"
 
 namespace tumbla {
 

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/remote_link.h"
 #include "game/serial/port_table.h"
-#include "pc/machine.h"
+#include "game/serial/remote_link.h"
+#include "pc/machine/machine.h"
 
 namespace pc {
 class ExitChain;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pc/clock.h"
+#include "pc/dos/clock.h"
 
 namespace dropmend {
 namespace {
@@ -24,11 +24,11 @@ TEST_P(NameSplit, SplitsAtTheFirstBlank) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, NameSplit,
-    ::testing::Values(NameCase{"JOHN", "", "JOHN"},                                      // no blank: all last name
-                      NameCase{"MARY ANN SMITH-JONES", "MARY", "ANN SMITH-JONES"},       // three words
+    ::testing::Values(NameCase{"JOHN", "", "JOHN"},                                 // no blank: all last name
+                      NameCase{"MARY ANN SMITH-JONES", "MARY", "ANN SMITH-JONES"},  // three words
                       NameCase{"ABCDEFGHIJKLMNOPQRST SMITH", "ABCDEFGHIJKLMNOPQRST", "SMITH"},  // long first word whole
-                      NameCase{"JOHN SMITHERSON-WORTHINGTON", "JOHN", "SMITHERSON-WORT"},  // last name cut to 15
-                      NameCase{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "", "ABCDEFGHIJKLMNO"},      // no blank, cut to 15
+                      NameCase{"JOHN SMITHERSON-WORTHINGTON", "JOHN", "SMITHERSON-WORT"},       // last name cut to 15
+                      NameCase{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "", "ABCDEFGHIJKLMNO"},            // no blank, cut to 15
                       NameCase{" LEADING", "", "LEADING"}, NameCase{"TRAILING ", "TRAILING", ""},
                       NameCase{"", "", ""}));
 
@@ -67,7 +67,7 @@ TEST(CallerRecord, DecimalValue) {
     const char* text;
     long value;
   };
-  const Case cases[] = {{"45", 45}, {" 45", 45}, {"45 ", 0}, {"", 0},   {"-5", -5}, {"+7", 7},
+  const Case cases[] = {{"45", 45}, {" 45", 45}, {"45 ", 0}, {"", 0},    {"-5", -5},      {"+7", 7},
                         {"4a", 0},  {"-", 0},    {"  ", 0},  {"007", 7}, {"65537", 65537}};
   for (const Case& c : cases) EXPECT_EQ(decimalValue(c.text), c.value) << '"' << c.text << '"';
 }

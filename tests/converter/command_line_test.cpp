@@ -19,8 +19,9 @@ struct Program {
     run.dir.write(name, testing::crlfLines({"The Sample BBS", "Jane", "Sysop", "", "", "", "", ""}));
   }
   void writeDoorSys() {
-    run.dir.write("DOOR.SYS", testing::crlfLines({"COM2:", "19200", "", "", "", "", "", "", "", "JOHN Q PUBLIC",
-                                                  "SPRINGFIELD", "", "", "", "", "", "", "", "45", "GR", "24"}));
+    run.dir.write("DOOR.SYS", testing::crlfLines({"COM2:",       "19200", "", "", "", "", "", "", "",   "JOHN Q PUBLIC",
+                                                  "SPRINGFIELD", "",      "", "", "", "", "", "", "45", "GR",
+                                                  "24"}));
   }
   int converter(const Params& params) {
     return run.run([&] { runConverter(run.test.pc, params, run.dir.path()); });
@@ -59,7 +60,8 @@ TEST(ConverterRun, AMissingConfigurationShowsErrorOneNamingIt) {
   };
   const Case cases[] = {
       {{"0", "D:\\RA", "/C"}, nullptr, "Error #1 Dropmend.cfg or Dmend.cfg missing. Please read the docs!"},
-      {{"0", "D:\\RA", "/C", "Flags", "3"}, "dropmend.cfg",
+      {{"0", "D:\\RA", "/C", "Flags", "3"},
+       "dropmend.cfg",
        "Error #1 Dropmend.cfg or Dmend3.cfg missing. Please read the docs!"},
       // checked before the parameters are
       {{"9", "D:\\RA", "/X"}, nullptr, "Error #1 Dropmend.cfg or Dmend.cfg missing. Please read the docs!"},
@@ -84,10 +86,9 @@ TEST(ConverterRun, ANumberedConfigurationIsFoundWithoutRegardToCase) {
 
 TEST(ConverterRun, WrongInputKindOrDoorTypeShowsErrorThreeOrTwo) {
   Program program;
-  const std::vector<std::string> errorThree = {
-      "Error #3 = Third parameter must be a \"/C\" or \"/D\" and must",
-      "           be a capital \"C\" or \"D\". Check command line.",
-      "Type Dropmend by itself for the correct syntax"};
+  const std::vector<std::string> errorThree = {"Error #3 = Third parameter must be a \"/C\" or \"/D\" and must",
+                                               "           be a capital \"C\" or \"D\". Check command line.",
+                                               "Type Dropmend by itself for the correct syntax"};
   const std::vector<std::string> errorTwo = {"Error #2 = First parameter out of range. Must be a 0,1,2,3,4,5,6",
                                              "Type Dropmend by itself for the correct syntax"};
   struct Case {
@@ -95,11 +96,9 @@ TEST(ConverterRun, WrongInputKindOrDoorTypeShowsErrorThreeOrTwo) {
     const std::vector<std::string>* lines;
   };
   const Case cases[] = {
-      {{"0", "D:\\RA", "/c"}, &errorThree}, {{"0", "D:\\RA", "/d"}, &errorThree},
-      {{"0", "D:\\RA", "C"}, &errorThree},  {{"9", "D:\\RA", "/X"}, &errorThree},
-      {{"7", "D:\\RA", "/C"}, &errorTwo},   {{"05", "D:\\RA", "/C"}, &errorTwo},
-      {{"A", "D:\\RA", "/C"}, &errorTwo},   {{"", "D:\\RA", "/D"}, &errorTwo},
-      {{" 5", "D:\\RA", "/D"}, &errorTwo},
+      {{"0", "D:\\RA", "/c"}, &errorThree}, {{"0", "D:\\RA", "/d"}, &errorThree}, {{"0", "D:\\RA", "C"}, &errorThree},
+      {{"9", "D:\\RA", "/X"}, &errorThree}, {{"7", "D:\\RA", "/C"}, &errorTwo},   {{"05", "D:\\RA", "/C"}, &errorTwo},
+      {{"A", "D:\\RA", "/C"}, &errorTwo},   {{"", "D:\\RA", "/D"}, &errorTwo},    {{" 5", "D:\\RA", "/D"}, &errorTwo},
   };
   program.writeConfig();
   for (const Case& c : cases) {
@@ -117,7 +116,9 @@ TEST(ConverterRun, AValidRunShowsItsProgressAndTheExitBox) {
   program.writeConfig();
   program.writeDoorSys();
   std::vector<std::string> atPauses;  // the progress box at each pause
-  program.run.test.idle.onWait = [&](bool) { atPauses.push_back(program.run.screenText(51, 2, 23) + "|" + program.run.screenText(51, 3, 23)); };
+  program.run.test.idle.onWait = [&](bool) {
+    atPauses.push_back(program.run.screenText(51, 2, 23) + "|" + program.run.screenText(51, 3, 23));
+  };
   const std::int64_t start = program.run.test.clock.monotonicMs();
   EXPECT_EQ(program.converter({"6", program.run.dir.path(), "/D"}), 0);
 
@@ -137,7 +138,7 @@ TEST(ConverterRun, AValidRunShowsItsProgressAndTheExitBox) {
 
 TEST(ConverterRun, EachDoorTypeShowsItsModeText) {
   const std::pair<const char*, const char*> modes[] = {
-      {"0", "QuickBBS/RA"}, {"1", "PCBoard v12"}, {"2", "PCBoard v14"},  {"3", "DoorWay"},
+      {"0", "QuickBBS/RA"}, {"1", "PCBoard v12"},  {"2", "PCBoard v14"},  {"3", "DoorWay"},
       {"4", "GAP BBS"},     {"5", "GT PowerNode"}, {"6", "Wildcat 2.xx"},
   };
   for (const auto& [doorType, mode] : modes) {
@@ -183,9 +184,8 @@ TEST(ConverterRun, AMissingOutputDirectoryStopsWithErrorThree) {
 
 TEST(ConverterRun, TheConfigurationLinesAreCutToTheirWidths) {
   ConverterTestRun run;
-  run.dir.write("dropmend.cfg",
-                testing::crlfLines({std::string(50, 'B'), "Jonathan-Alexander", "Smithersonworthy", "1234", "5", "",
-                                    "255", std::string(40, 'p'), "secret"}));
+  run.dir.write("dropmend.cfg", testing::crlfLines({std::string(50, 'B'), "Jonathan-Alexander", "Smithersonworthy",
+                                                    "1234", "5", "", "255", std::string(40, 'p'), "secret"}));
   EXPECT_EQ(run.run([&] { readConfig(run.converter); }), -2);
   const ConverterConfig& seen = run.converter.config;
   EXPECT_EQ(seen.bbsName, std::string(40, 'B'));

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "converter/converter.h"
-#include "pc/test_pc.h"
+#include "pc/testing/test_pc.h"
 
 namespace dropmend::testing {
 
@@ -37,9 +37,7 @@ struct ConverterTestRun {
     return names;
   }
 
-  std::string screenText(int col, int row, int length) const {
-    return test.console.screen().text(col, row, length);
-  }
+  std::string screenText(int col, int row, int length) const { return test.console.screen().text(col, row, length); }
 
   pc::TestPc test;
   pc::TempDir dir;

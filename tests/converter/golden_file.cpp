@@ -104,14 +104,14 @@ std::vector<std::string> splitLines(const std::string& text) {
   const std::size_t common = std::min(actual.size(), expected.size());
   for (std::size_t i = 0; i < common; ++i) {
     if (actual[i] != expected[i]) {
-      return ::testing::AssertionFailure() << baseName << ": first difference at offset " << i << " ("
-                                           << dump.fieldAt(i) << "): expected " << hexByte(expected[i])
-                                           << ", written " << hexByte(actual[i]);
+      return ::testing::AssertionFailure()
+             << baseName << ": first difference at offset " << i << " (" << dump.fieldAt(i) << "): expected "
+             << hexByte(expected[i]) << ", written " << hexByte(actual[i]);
     }
   }
   if (actual.size() != expected.size()) {
-    return ::testing::AssertionFailure() << baseName << ": " << actual.size() << " bytes written, "
-                                         << expected.size() << " expected";
+    return ::testing::AssertionFailure() << baseName << ": " << actual.size() << " bytes written, " << expected.size()
+                                         << " expected";
   }
   return ::testing::AssertionSuccess();
 }
@@ -126,8 +126,8 @@ std::vector<std::string> splitLines(const std::string& text) {
     const std::string w = i < want.size() ? want[i] : "(no line)";
     const std::string g = i < got.size() ? got[i] : "(no line)";
     if (w != g) {
-      return ::testing::AssertionFailure() << fileName << ": first difference on line " << i + 1 << ": expected \""
-                                           << w << "\", written \"" << g << "\"";
+      return ::testing::AssertionFailure() << fileName << ": first difference on line " << i + 1 << ": expected \"" << w
+                                           << "\", written \"" << g << "\"";
     }
   }
   return ::testing::AssertionFailure() << fileName << " differs (line ends)";

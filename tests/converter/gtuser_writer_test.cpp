@@ -2,8 +2,8 @@
 // the fields that change its pieces.
 #include <gtest/gtest.h>
 
-#include "converter/gtuser.h"
-#include "converter/writers.h"
+#include "converter/writers/gtuser.h"
+#include "converter/writers/writers.h"
 #include "golden_file.h"
 #include "writer_callers.h"
 
@@ -19,7 +19,8 @@ TEST(GtUserGolden, RemoteAndLocalCallers) {
     CallerRecord caller;
     const char* golden;
   };
-  for (const Case& c : {Case{goldenRemoteCaller(), "gtuser_remote.bbs"}, Case{goldenLocalCaller(), "gtuser_local.bbs"}}) {
+  for (const Case& c :
+       {Case{goldenRemoteCaller(), "gtuser_remote.bbs"}, Case{goldenLocalCaller(), "gtuser_local.bbs"}}) {
     WriterRun run(c.caller, "5");
     ASSERT_EQ(run.run([&] { writeGtUser(run.converter); }), -2);
     // No line end: the file is exactly the line.
@@ -32,8 +33,8 @@ TEST(GtUser, SecurityLevelKeepsItsFirstCharacterForTheRestOfTheRun) {
     const char* level;
     const char* lineStart;
   };
-  for (const Case& c : {Case{"20", "2 JOHN DOE "}, Case{"255", "2 JOHN DOE "}, Case{"", " JOHN DOE "},
-                        Case{"9", "9 JOHN DOE "}}) {
+  for (const Case& c :
+       {Case{"20", "2 JOHN DOE "}, Case{"255", "2 JOHN DOE "}, Case{"", " JOHN DOE "}, Case{"9", "9 JOHN DOE "}}) {
     CallerRecord caller = goldenRemoteCaller();
     caller.securityLevel = c.level;
     WriterRun run(caller, "5");

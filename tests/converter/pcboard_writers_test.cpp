@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "converter/pcboard.h"
-#include "converter/writers.h"
+#include "converter/writers/pcboard.h"
+#include "converter/writers/writers.h"
 #include "golden_file.h"
 #include "writer_callers.h"
 
@@ -23,8 +23,8 @@ struct GoldenCase {
   const char* doorType;
   Writer writer;
   bool local;
-  const char* sys;    // dump base names
-  const char* dat;    // text golden
+  const char* sys;  // dump base names
+  const char* dat;  // text golden
   const char* users;
 };
 
@@ -41,18 +41,16 @@ TEST_P(PcboardGolden, ThreeFilesByteForByte) {
   EXPECT_EQ(run.screenText(51, 4, 22), "Writing: [Users]      ");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, PcboardGolden,
-    ::testing::Values(
-        GoldenCase{"v14_remote", "2", writePcboard14, false, "pcboard14_sys_remote", "pcboard14_dat_remote.txt",
-                   "pcboard14_users_remote"},
-        GoldenCase{"v14_local", "2", writePcboard14, true, "pcboard14_sys_local", "pcboard14_dat_local.txt",
-                   "pcboard14_users_local"},
-        GoldenCase{"v12_remote", "1", writePcboard12, false, "pcboard12_sys_remote", "pcboard12_dat_remote.txt",
-                   "pcboard12_users_remote"},
-        GoldenCase{"v12_local", "1", writePcboard12, true, "pcboard12_sys_local", "pcboard12_dat_local.txt",
-                   "pcboard12_users_local"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, PcboardGolden,
+                         ::testing::Values(GoldenCase{"v14_remote", "2", writePcboard14, false, "pcboard14_sys_remote",
+                                                      "pcboard14_dat_remote.txt", "pcboard14_users_remote"},
+                                           GoldenCase{"v14_local", "2", writePcboard14, true, "pcboard14_sys_local",
+                                                      "pcboard14_dat_local.txt", "pcboard14_users_local"},
+                                           GoldenCase{"v12_remote", "1", writePcboard12, false, "pcboard12_sys_remote",
+                                                      "pcboard12_dat_remote.txt", "pcboard12_users_remote"},
+                                           GoldenCase{"v12_local", "1", writePcboard12, true, "pcboard12_sys_local",
+                                                      "pcboard12_dat_local.txt", "pcboard12_users_local"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- PCBoard 14 ---
 
@@ -135,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(Minutes, Pcboard14Minutes,
 
 TEST(Pcboard14, LongNamesAndCitiesAreCut) {
   CallerRecord caller = goldenRemoteCaller();
-  caller.firstName = "BARTHOLOMEW-MAXIMILIAN";    // 22
-  caller.lastName = "VANDERSCHMIDT";              // full name 36
-  caller.city = "LLANFAIRPWLLGWYNGYLLGOGERYCH";   // 28 (a record holds 30)
+  caller.firstName = "BARTHOLOMEW-MAXIMILIAN";   // 22
+  caller.lastName = "VANDERSCHMIDT";             // full name 36
+  caller.city = "LLANFAIRPWLLGWYNGYLLGOGERYCH";  // 28 (a record holds 30)
   const std::string sys(pcboard14Sys(caller).bytes());
   const std::string user(pcboard14User(caller).bytes());
   ASSERT_EQ(sys.size(), 128u);
@@ -157,9 +155,9 @@ TEST(Pcboard14, PortByteAndPortLines) {
     char port;
     const char* line52;
   };
-  for (const Case& c : {Case{"REMOT", "COM2", '2', "COM2:"}, Case{"REMOT", "COM4", '4', "COM4:"},
-                        Case{"LOCAL", "COM3", '0', "COM0:"}, Case{"REMOT", "COM", '0', "COM:"},
-                        Case{"REMOT", "", '0', ":"}}) {
+  for (const Case& c :
+       {Case{"REMOT", "COM2", '2', "COM2:"}, Case{"REMOT", "COM4", '4', "COM4:"}, Case{"LOCAL", "COM3", '0', "COM0:"},
+        Case{"REMOT", "COM", '0', "COM:"}, Case{"REMOT", "", '0', ":"}}) {
     CallerRecord caller = goldenRemoteCaller();
     caller.localRemote = c.localRemote;
     caller.comPort = c.comPort;
@@ -259,8 +257,7 @@ TEST(PcboardSysopPassword, NoneConfiguredKeepsMaple) {
     Writer writer;
     const char* line;  // where PCBOARD.DAT carries the password
   };
-  const Case cases[] = {{writePcboard14, "Ada\r\nMAPLE\r\n-1\r\n"},
-                        {writePcboard12, "\r\nSysop,MAPLE,-1,"}};
+  const Case cases[] = {{writePcboard14, "Ada\r\nMAPLE\r\n-1\r\n"}, {writePcboard12, "\r\nSysop,MAPLE,-1,"}};
   for (const Case& c : cases) {
     WriterRun run(goldenRemoteCaller());
     run.converter.config.sysopPassword = "";

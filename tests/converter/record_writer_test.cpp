@@ -1,6 +1,6 @@
 // The record builder's field kinds: what each leaves in its bytes, and
 // that nothing spills into the next field.
-#include "converter/record_writer.h"
+#include "converter/writers/record_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@ namespace {
 TEST(RecordWriter, FieldsStayInsideTheirWidths) {
   RecordWriter<24> r;
   r.fill<0, 24>('.')
-      .text<0, 4>("ABCDEFG")         // cut
-      .text<4, 4>("AB")              // blank-filled
-      .text<8, 4>("AB", '\0')        // NUL-filled
-      .lengthText<12, 3>("WXYZ")     // length byte 3, cut
+      .text<0, 4>("ABCDEFG")      // cut
+      .text<4, 4>("AB")           // blank-filled
+      .text<8, 4>("AB", '\0')     // NUL-filled
+      .lengthText<12, 3>("WXYZ")  // length byte 3, cut
       .word<16>(-1)
       .longWord<18>(-2)
       .raw<22>({0x12, 0x34});

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "converter/remote_access.h"
-#include "converter/remote_access_exitinfo.h"
-#include "converter/writers.h"
+#include "converter/writers/remote_access.h"
+#include "converter/writers/remote_access_exitinfo.h"
+#include "converter/writers/writers.h"
 #include "golden_file.h"
 #include "user_file_records.h"
 #include "writer_callers.h"
@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SpeedCase{"14400", "REMOT", "COM2", "14400 BAUD,N,8,1", 0},  // a speed the word does not know
                       SpeedCase{"19200", "REMOT", "COM2", "19200 BAUD,N,8,1", 19200},
                       SpeedCase{"38400", "REMOT", "COM2", "38400 BAUD,N,8,1", 0},
-                      SpeedCase{"38400", "LOCAL", "COM0", "0 BAUD,N,8,1", 0},     // DOOR.SYS "LOCAL"
-                      SpeedCase{"2400", "LOCAL", "COM0", "0 BAUD,N,8,1", 2400},   // the port is not looked at
+                      SpeedCase{"38400", "LOCAL", "COM0", "0 BAUD,N,8,1", 0},    // DOOR.SYS "LOCAL"
+                      SpeedCase{"2400", "LOCAL", "COM0", "0 BAUD,N,8,1", 2400},  // the port is not looked at
                       SpeedCase{"", "REMOT", "COM2", " BAUD,N,8,1", 0}));
 
 struct GraphicsCase {
@@ -150,8 +150,7 @@ TEST_P(RemoteAccessFlagsOption, ChoosesFlagsAndCopiesCredit) {
 
   const UserFlags flags = chooseUserFlags(commandLine, config, lookup);
   EXPECT_EQ(flags, GetParam().flags);
-  const std::string bytes(
-      exitInfoRecord(goldenRemoteCaller(), lookup, flags, !commandLine.flagsWord.empty()).bytes());
+  const std::string bytes(exitInfoRecord(goldenRemoteCaller(), lookup, flags, !commandLine.flagsWord.empty()).bytes());
   EXPECT_EQ(bytes.substr(241 + 120, 4), std::string(flags.begin(), flags.end()));
   EXPECT_EQ(longAt(bytes, 441), GetParam().credit);
 }
@@ -160,11 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
     Options, RemoteAccessFlagsOption,
     ::testing::Values(FlagsCase{"Flags", {"1", "255", "abc", ""}, {1, 255, 0, 0}, 500},
                       FlagsCase{"FLAGS", {"1", "2", "3", "4"}, {1, 2, 3, 4}, 500},
-                      FlagsCase{"flags", {"256", "-1", "", ""}, {0, 255, 0, 0}, 500},   // low bytes
+                      FlagsCase{"flags", {"256", "-1", "", ""}, {0, 255, 0, 0}, 500},  // low bytes
                       FlagsCase{"Flags", {"", "2", "3", "4"}, {9, 8, 7, 6}, 500},      // empty line 4: the lookup's
                       FlagsCase{"fLAGS", {"1", "2", "3", "4"}, {9, 8, 7, 6}, 500},     // not a Flags word
                       FlagsCase{"X", {"1", "2", "3", "4"}, {9, 8, 7, 6}, 500},
-                      FlagsCase{"", {"1", "2", "3", "4"}, {9, 8, 7, 6}, 0}));          // no credit copied
+                      FlagsCase{"", {"1", "2", "3", "4"}, {9, 8, 7, 6}, 0}));  // no credit copied
 
 TEST(RemoteAccessExitInfo, NegativeCreditAndSecurityAreSignExtended) {
   UserLookupResult lookup;
@@ -181,13 +180,13 @@ TEST(RemoteAccessExitInfo, LongTextsAreCutToTheirFields) {
   CallerRecord caller = goldenRemoteCaller();
   caller.firstName = "BARTHOLOMEW-MAXIMILIAN-THEODORE";  // 31
   caller.lastName = "VANDERSCHMIDT";                     // full name 45: cut to 35
-  caller.city = "LLANFAIRPWLLGWYNGYLLGOGERYCH";           // 28: cut to 25
+  caller.city = "LLANFAIRPWLLGWYNGYLLGOGERYCH";          // 28: cut to 25
   caller.minutesLeft = "";
   const std::string bytes(exitInfoRecord(caller, {}, {}, false).bytes());
   ASSERT_EQ(bytes.size(), kExitInfoSize);
   EXPECT_EQ(lengthTextAt(bytes, 241), "BARTHOLOMEW-MAXIMILIAN-THEODORE VAN");
   EXPECT_EQ(lengthTextAt(bytes, 241 + 36), "LLANFAIRPWLLGWYNGYLLGOGER");
-  EXPECT_EQ(bytes[241 + 62], 6);  // the next field starts where it should
+  EXPECT_EQ(bytes[241 + 62], 6);     // the next field starts where it should
   EXPECT_EQ(wordAt(bytes, 435), 0);  // an empty minutes text counts as 0
 }
 

@@ -3,7 +3,7 @@
 
 #include "converter/callinfo.h"
 #include "converter/door_sys.h"
-#include "converter/writers.h"
+#include "converter/writers/writers.h"
 #include "converter_test_run.h"
 
 namespace dropmend {
@@ -40,7 +40,7 @@ TEST(RoundTrip, CallinfoKeepsTheCallersFields) {
     EXPECT_EQ(back.usesColour(), original.usesColour());
     EXPECT_EQ(back.isLocalCall(), original.isLocalCall());
     EXPECT_EQ(back.password, "KEEPTHISSAFE");
-    EXPECT_EQ(back.logonTime, "08:05");    // the write time
+    EXPECT_EQ(back.logonTime, "08:05");     // the write time
     EXPECT_EQ(back.birthDate, "03-09-07");  // the write date
   }
 }

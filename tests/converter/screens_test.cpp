@@ -1,10 +1,10 @@
 // The banner, the syntax screen and the exit box as they stand on the screen.
 #include <gtest/gtest.h>
 
-#include "converter/banner_screen.h"
-#include "converter/screen_output.h"
-#include "converter/syntax_screen.h"
-#include "pc/console.h"
+#include "converter/screens/banner_screen.h"
+#include "converter/screens/screen_output.h"
+#include "converter/screens/syntax_screen.h"
+#include "pc/bios/console.h"
 
 namespace dropmend {
 namespace {
@@ -135,8 +135,8 @@ TEST_F(SyntaxScreen, DrawsThePanelFrameAndShadow) {
     int row, col;
     std::uint8_t ch;
   };
-  const Mark marks[] = {{2, 5, 201}, {2, 73, 187}, {21, 5, 200}, {21, 73, 188}, {5, 5, 204},
-                        {5, 73, 185}, {12, 5, 186}, {12, 73, 186}, {2, 30, 205}, {21, 30, 205}};
+  const Mark marks[] = {{2, 5, 201},  {2, 73, 187}, {21, 5, 200},  {21, 73, 188}, {5, 5, 204},
+                        {5, 73, 185}, {12, 5, 186}, {12, 73, 186}, {2, 30, 205},  {21, 30, 205}};
   for (const Mark& m : marks) EXPECT_EQ(charAt(console, m.row, m.col), m.ch) << m.row << "," << m.col;
   for (int row = 3; row <= 22; ++row) EXPECT_EQ(charAt(console, row, 74), 178) << row;
   for (int col = 6; col <= 74; ++col) EXPECT_EQ(charAt(console, 22, col), 178) << col;

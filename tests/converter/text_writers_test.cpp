@@ -4,7 +4,7 @@
 
 #include "converter/callinfo.h"
 #include "converter/door_sys.h"
-#include "converter/writers.h"
+#include "converter/writers/writers.h"
 #include "converter_test_run.h"
 
 namespace dropmend {
@@ -55,10 +55,23 @@ TEST(TextWriters, CallinfoSpeedCodes) {
     const char* code;
   };
   const Case cases[] = {
-      {"300", "1"},   {"1200", "2"},  {"2400", "0"},  {"9600", "3"},   {"19200", "4"}, {"38400", "5"},
+      {"300", "1"},
+      {"1200", "2"},
+      {"2400", "0"},
+      {"9600", "3"},
+      {"19200", "4"},
+      {"38400", "5"},
       // speeds the table lacks: the fastest listed speed the line reaches
-      {"14400", "3"}, {"57600", "5"}, {"11520", "3"}, {"4800", "0"},   {"600", "1"},   {"299", "0"},
-      {"", "0"},      {"Local", "0"}, {" 2400", "0"}, {"2400 ", "0"},
+      {"14400", "3"},
+      {"57600", "5"},
+      {"11520", "3"},
+      {"4800", "0"},
+      {"600", "1"},
+      {"299", "0"},
+      {"", "0"},
+      {"Local", "0"},
+      {" 2400", "0"},
+      {"2400 ", "0"},
   };
   for (const Case& c : cases) {
     CallerRecord caller = testing::remoteCaller();
@@ -114,7 +127,8 @@ TEST(TextWriters, LocalOrRemoteLines) {
 
 TEST(TextWriters, DoorWayPortDigit) {
   const std::pair<const char*, const char*> cases[] = {
-      {"COM1", "1"}, {"COM2", "2"}, {"COM3", "3"}, {"COM4", "4"}, {"COM0", "0"}, {"", "0"}, {"com1", "0"}, {"LOCA", "0"},
+      {"COM1", "1"}, {"COM2", "2"}, {"COM3", "3"}, {"COM4", "4"},
+      {"COM0", "0"}, {"", "0"},     {"com1", "0"}, {"LOCA", "0"},
   };
   for (const auto& [port, digit] : cases) {
     CallerRecord caller = testing::remoteCaller();
@@ -161,8 +175,7 @@ TEST(TextWriters, FailedFileOperationsStopWithTheirErrorNumber) {
       run.converter.caller = testing::remoteCaller();
       run.test.dos.failNext(c.op, c.error);
       EXPECT_EQ(run.run([&] { writer(run.converter); }), c.error);
-      EXPECT_NE(run.test.console.screen().rowText(23).find("I/O error " + std::to_string(c.error)),
-                std::string::npos)
+      EXPECT_NE(run.test.console.screen().rowText(23).find("I/O error " + std::to_string(c.error)), std::string::npos)
           << run.test.dump();
     }
   }

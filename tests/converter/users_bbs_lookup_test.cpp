@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "converter/remote_access_users.h"
-#include "converter/writers.h"
+#include "converter/writers/remote_access_users.h"
+#include "converter/writers/writers.h"
 #include "golden_file.h"
 #include "user_file_records.h"
 #include "writer_callers.h"
@@ -70,7 +70,8 @@ TEST(UsersBbsLookup, FirstMatchWinsAndNamesAreCaseDistinct) {
 
 TEST(UsersBbsLookup, CountersWrapAtSixteenBits) {
   LookupRun run;
-  run.userFile(userRecord({.name = "JOHN DOE", .calls = 0xFFFF}) + userRecord({.name = "LAST", .extendedRecord = 0xFFFF}));
+  run.userFile(userRecord({.name = "JOHN DOE", .calls = 0xFFFF}) +
+               userRecord({.name = "LAST", .extendedRecord = 0xFFFF}));
   UserLookupResult found;
   ASSERT_EQ(run.lookUp("JOHN DOE", found), -2);
   EXPECT_EQ(found.callCount, 0);
@@ -136,13 +137,13 @@ TEST_P(UsersBbsStop, DorinfoWrittenButNoExitInfo) {
   EXPECT_FALSE(run.hasOutput("exitinfo.bbs")) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, UsersBbsStop,
-    ::testing::Values(StopCase{"missing", "", false, 0}, StopCase{"unreadable", "", true, 0},
-                      StopCase{"cut inside its last record", strangers(3).substr(0, 3 * 158 - 1), false,
-                               pc::kReadPastEnd},
-                      StopCase{"shorter than one record", std::string(100, 'x'), false, pc::kReadPastEnd},
-                      StopCase{"empty", "empty", false, pc::kReadPastEnd}));
+INSTANTIATE_TEST_SUITE_P(Files, UsersBbsStop,
+                         ::testing::Values(StopCase{"missing", "", false, 0}, StopCase{"unreadable", "", true, 0},
+                                           StopCase{"cut inside its last record", strangers(3).substr(0, 3 * 158 - 1),
+                                                    false, pc::kReadPastEnd},
+                                           StopCase{"shorter than one record", std::string(100, 'x'), false,
+                                                    pc::kReadPastEnd},
+                                           StopCase{"empty", "empty", false, pc::kReadPastEnd}));
 
 TEST(UsersBbsStop, ErrorFourNamesThePathAndIsShownOnAClearedScreen) {
   LookupRun run;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/test_pc.h"
+#include "pc/testing/test_pc.h"
 
 namespace {
 

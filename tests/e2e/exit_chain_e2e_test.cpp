@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "pc/test_pc.h"
+#include "pc/testing/test_pc.h"
 #include "pty_process.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "pc/test_pc.h"
+#include "pc/testing/test_pc.h"
 #include "pty_process.h"
 #include "rendered_screen.h"
 #include "tcp_caller.h"
@@ -55,11 +55,11 @@ pc::ScreenModel waitForScreen(e2e::PtyProcess& game, Shows shows) {
 
 struct PairCase {
   const char* name;
-  const char* dropFile;      // fixture name
-  const char* writtenAs;     // the name the BBS gives it
+  const char* dropFile;   // fixture name
+  const char* writtenAs;  // the name the BBS gives it
   const char* inputKind;
-  const char* fullName;      // on the sysop's status line
-  int minutesLeft;           // in the drop file
+  const char* fullName;  // on the sysop's status line
+  int minutesLeft;       // in the drop file
 };
 
 class DropmendThenTumbla : public ::testing::TestWithParam<PairCase> {};
@@ -87,20 +87,19 @@ TEST_P(DropmendThenTumbla, TheGameGreetsTheCallerWithTheTimeLimit) {
   EXPECT_EQ(title.text(4, 25, nameLength), c.fullName) << title.dump();
 
   tumbla.type("\r");  // the first roll
-  const pc::ScreenModel board = waitForScreen(tumbla, [](const pc::ScreenModel& s) {
-    return s.text(6, 17, 1) != " " || s.text(31, 9, 5) == "Sorry";
-  });
+  const pc::ScreenModel board = waitForScreen(
+      tumbla, [](const pc::ScreenModel& s) { return s.text(6, 17, 1) != " " || s.text(31, 9, 5) == "Sorry"; });
   EXPECT_TRUE(showsMinutesLeft(board, c.minutesLeft, startMinute));
 
   tumbla.type("qy");  // quit the game
   EXPECT_EQ(tumbla.wait(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DropFiles, DropmendThenTumbla,
-    ::testing::Values(PairCase{"DoorSys", "pair_door.sys", "DOOR.SYS", "/D", "JOHN Q PUBLIC", 45},
-                      PairCase{"Callinfo", "pair_callinfo.bbs", "CALLINFO.BBS", "/C", "MARY ANN SMITH-JONES", 60}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DropFiles, DropmendThenTumbla,
+                         ::testing::Values(PairCase{"DoorSys", "pair_door.sys", "DOOR.SYS", "/D", "JOHN Q PUBLIC", 45},
+                                           PairCase{"Callinfo", "pair_callinfo.bbs", "CALLINFO.BBS", "/C",
+                                                    "MARY ANN SMITH-JONES", 60}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A caller on COM1 at 19200: the game opens the port the drop file names
 // (wired here to a loopback TCP caller) and both ends see the same call.
@@ -122,9 +121,8 @@ TEST(DropmendThenTumblaOnTheLine, ACallerOnCom1At19200) {
   ASSERT_TRUE(caller.waitForText("Please Select One")) << caller.screen().dump();
   caller.type("s");
   ASSERT_TRUE(caller.waitForText("Roll...")) << caller.screen().dump();
-  const pc::ScreenModel local = waitForScreen(tumbla, [](const pc::ScreenModel& s) {
-    return s.text(4, 25, 13) == "JOHN Q PUBLIC";
-  });
+  const pc::ScreenModel local =
+      waitForScreen(tumbla, [](const pc::ScreenModel& s) { return s.text(4, 25, 13) == "JOHN Q PUBLIC"; });
   EXPECT_EQ(local.text(4, 25, 13), "JOHN Q PUBLIC") << local.dump();
   EXPECT_EQ(local.text(52, 25, 5), "19200") << "the speed the drop file gave\n" << local.dump();
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "pc/test_pc.h"
+#include "pc/testing/test_pc.h"
 #include "pty_process.h"
 #include "rendered_screen.h"
 #include "tcp_caller.h"
@@ -59,7 +59,8 @@ TEST(RemoteGame, ACallerPlaysAWholeGameOverTcpWhileTheSysopWatches) {
     // is ignored anywhere else. One turn's keys at a time: a line is no
     // place to type a whole game ahead.
     ASSERT_TRUE(caller.waitFor([&](const pc::ScreenModel& s) { return shows(s, 21, 12, std::to_string(turn)); }))
-        << "turn " << turn << "\n" << caller.screen().dump();
+        << "turn " << turn << "\n"
+        << caller.screen().dump();
     caller.markSeen();
     caller.type("26662\r\r" + std::string(turn - 1, '2') + "\rY");
   }

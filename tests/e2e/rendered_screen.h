@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "pc/ansi_interpreter.h"
-#include "pc/cp437.h"
-#include "pc/screen_model.h"
+#include "pc/bios/ansi_interpreter.h"
+#include "pc/bios/cp437.h"
+#include "pc/bios/screen_model.h"
 
 namespace e2e {
 
@@ -46,7 +46,8 @@ inline pc::ScreenModel renderedScreen(std::string_view utf8) {
       i = end;
     } else if (screen.cursorRow() == pc::ScreenModel::kRows && screen.cursorCol() == pc::ScreenModel::kCols &&
                static_cast<unsigned char>(cp437[i]) >= 0x20) {
-      screen.at(pc::ScreenModel::kRows, pc::ScreenModel::kCols) = {static_cast<std::uint8_t>(cp437[i]), ansi.attribute()};
+      screen.at(pc::ScreenModel::kRows, pc::ScreenModel::kCols) = {static_cast<std::uint8_t>(cp437[i]),
+                                                                   ansi.attribute()};
       ++i;
     } else {
       ansi.write(std::string_view(cp437).substr(i, 1));

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "loopback.h"
-#include "pc/ansi_interpreter.h"
-#include "pc/screen_model.h"
+#include "pc/bios/ansi_interpreter.h"
+#include "pc/bios/screen_model.h"
 
 namespace e2e {
 

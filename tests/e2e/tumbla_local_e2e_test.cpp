@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "pc/test_pc.h"
+#include "pc/testing/test_pc.h"
 #include "pty_process.h"
 #include "rendered_screen.h"
 
@@ -21,15 +21,18 @@ struct LocalGame : ::testing::Test {
 
 // True once the terminal shows `text` at row `row`, column `col`.
 auto shows(int row, int col, const std::string& text) {
-  return [=](const std::string& output) { return e2e::renderedScreen(output).text(col, row, static_cast<int>(text.size())) == text; };
+  return [=](const std::string& output) {
+    return e2e::renderedScreen(output).text(col, row, static_cast<int>(text.size())) == text;
+  };
 }
 
 TEST_F(LocalGame, MenuInstructionsAndExit) {
   e2e::PtyProcess game(command(), door.path());
   ASSERT_TRUE(game.waitUntil(shows(5, 24, "Please Select One"))) << e2e::renderedScreen(game.output()).dump();
   game.type("i");
-  ASSERT_TRUE(game.waitUntil([](const std::string& out) { return e2e::renderedScreen(out).dump().find("More") != std::string::npos; }))
-      << e2e::renderedScreen(game.output()).dump();
+  ASSERT_TRUE(game.waitUntil([](const std::string& out) {
+    return e2e::renderedScreen(out).dump().find("More") != std::string::npos;
+  })) << e2e::renderedScreen(game.output()).dump();
   game.type("n");
   ASSERT_TRUE(game.waitUntil(shows(2, 20, "The Game Board"))) << e2e::renderedScreen(game.output()).dump();
   ASSERT_TRUE(game.waitUntil(shows(6, 20, "[I]nstructions"))) << e2e::renderedScreen(game.output()).dump();

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "pc/test_pc.h"
+#include "pc/testing/test_pc.h"
 #include "pty_process.h"
 
 namespace {

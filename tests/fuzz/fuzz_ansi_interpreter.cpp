@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "pc/console.h"
-#include "pc/host_keyboard.h"
-#include "pc/presenter.h"
+#include "pc/bios/console.h"
+#include "pc/host/host_keyboard.h"
+#include "pc/host/presenter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/drop_file_info.h"
+#include "game/shell/drop_file_info.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tumbla::DropFileInfo info;
   if (!tumbla::loadDropFile(dos, directory(), info) || !tumbla::loadGameConfig(dos, directory(), info)) std::abort();
   if (info.speedText.size() > 5 || info.callerFirstName.size() > 15 || info.callerLastName.size() > 15 ||
-      info.graphicsFlag.size() > 1 || info.timeLimitText.size() > 3 || info.portName.size() > 4 || info.lockedSpeed.size() > 5) {
+      info.graphicsFlag.size() > 1 || info.timeLimitText.size() > 3 || info.portName.size() > 4 ||
+      info.lockedSpeed.size() > 5) {
     std::abort();
   }
   const long limit = info.timeLimitMinutes();

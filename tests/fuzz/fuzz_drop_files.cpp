@@ -11,8 +11,8 @@
 #include "converter/callinfo.h"
 #include "converter/config_file.h"
 #include "converter/door_sys.h"
-#include "converter/writers.h"
-#include "pc/test_pc.h"
+#include "converter/writers/writers.h"
+#include "pc/testing/test_pc.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "pc/link_setting.h"
-#include "pc/link_telnet.h"
+#include "pc/host/link_setting.h"
+#include "pc/host/link_telnet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/door.h"
-#include "game/player_file.h"
-#include "pc/test_pc.h"
+#include "game/records/player_file.h"
+#include "game/shell/door.h"
+#include "pc/testing/test_pc.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "converter/remote_access_exitinfo.h"
-#include "converter/remote_access_users.h"
+#include "converter/writers/remote_access_exitinfo.h"
+#include "converter/writers/remote_access_users.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace dropmend;

@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "game/board_screens_encoder.h"
-#include "pc/console.h"
+#include "game/screens/board_screens_encoder.h"
+#include "pc/bios/console.h"
 
 namespace tumbla::screen {
 namespace {
@@ -50,7 +50,8 @@ class RandomScenes {
   // Few colours and characters, many blanks, so that runs, gaps and
   // cells that already look right all occur.
   Attr colour() {
-    static constexpr Attr kColours[] = {0x07, 0x0F, 0x1E, 0x1F, 0x10, 0x2F, 0x2E, 0x20, 0x70, 0x7F, 0x4C, 0x02, 0x8B, 0x17};
+    static constexpr Attr kColours[] = {0x07, 0x0F, 0x1E, 0x1F, 0x10, 0x2F, 0x2E,
+                                        0x20, 0x70, 0x7F, 0x4C, 0x02, 0x8B, 0x17};
     return kColours[pick(0, std::size(kColours) - 1)];
   }
   std::uint8_t character() {
@@ -90,7 +91,8 @@ TEST(ScreenEncoder, PaintsTheCanvasAndNothingElseFromAnyKnownState) {
     for (int row = 1; row <= kRows; ++row) {
       for (int col = 1; col <= kCols; ++col) {
         const Paint& p = s.before.at(row, col);
-        screen.at(row, col) = p.painted ? pc::Cell{p.ch, p.attr} : pc::Cell{static_cast<std::uint8_t>('A' + (row + col) % 26), 0x35};
+        screen.at(row, col) =
+            p.painted ? pc::Cell{p.ch, p.attr} : pc::Cell{static_cast<std::uint8_t>('A' + (row + col) % 26), 0x35};
       }
     }
     console.write(colourSequence(s.state.attrKnown ? s.state.attr : scenes.colour()));
@@ -139,11 +141,23 @@ TEST(ScreenEncoder, SpendsNoByteWhereNothingChanges) {
       {"a text in the colours and at the place the terminal has",
        [](Canvas& t, Canvas&) { t.text(5, 10, 0x1F, "Hello"); }, 5},
       {"blanks after a bright text keep its foreground",
-       [](Canvas& t, Canvas&) { t.text(5, 10, 0x1F, "Hi"); t.repeat(5, 12, 3, 0x17, ' '); }, 5},
+       [](Canvas& t, Canvas&) {
+         t.text(5, 10, 0x1F, "Hi");
+         t.repeat(5, 12, 3, 0x17, ' ');
+       },
+       5},
       {"what the screen shows already",
-       [](Canvas& t, Canvas& b) { t.text(5, 10, 0x1F, "Same"); b.text(5, 10, 0x1F, "Same"); }, 0},
+       [](Canvas& t, Canvas& b) {
+         t.text(5, 10, 0x1F, "Same");
+         b.text(5, 10, 0x1F, "Same");
+       },
+       0},
       {"a known cell between two changes is written over, not stepped over",
-       [](Canvas& t, Canvas& b) { t.text(5, 10, 0x1F, "a b"); b.put(5, 11, 0x1F, ' '); }, 3},
+       [](Canvas& t, Canvas& b) {
+         t.text(5, 10, 0x1F, "a b");
+         b.put(5, 11, 0x1F, ' ');
+       },
+       3},
   };
   for (const Case& c : cases) {
     Canvas target, before;

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/door.h"
-#include "pc/test_pc.h"
+#include "game/shell/door.h"
+#include "pc/testing/test_pc.h"
 
 namespace tumbla::testing {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "game/board_screens.h"
-#include "game/door.h"
+#include "game/screens/board_screens.h"
+#include "game/shell/door.h"
 #include "tests/game/board_screens_fixture.h"
 #include "tests/game/shell_fixture.h"
 
@@ -188,7 +188,8 @@ TEST(ScreensThatClear, PositionTheCursorAfterTheClear) {
     staying.write("\x1b[20;40H");
     staying.write(bytes.substr(at + clear.size()));
     for (int row = 1; row <= 25; ++row) {
-      for (int col = 1; col <= 80; ++col) ASSERT_EQ(staying.screen().at(row, col), homing.screen().at(row, col)) << row << ";" << col;
+      for (int col = 1; col <= 80; ++col)
+        ASSERT_EQ(staying.screen().at(row, col), homing.screen().at(row, col)) << row << ";" << col;
     }
   }
 }
@@ -258,13 +259,17 @@ TEST_F(TitleBox, ShowsTheBannerAndThePromptOverTheDiceBoxAndEndsReset) {
     }
   }
   EXPECT_EQ(t.console.ansi().attribute(), 0x07);
-  for (const auto& [row, col] : {std::pair{2, 16}, {11, 16}, {3, 15}, {10, 62}}) EXPECT_EQ(cell(row, col).ch, 'x') << row << ";" << col;
+  for (const auto& [row, col] : {std::pair{2, 16}, {11, 16}, {3, 15}, {10, 62}})
+    EXPECT_EQ(cell(row, col).ch, 'x') << row << ";" << col;
 }
 
 using PointsBox = BoardScreenFixture;
 
 TEST_F(PointsBox, DrawsTheBluePanelWithItsShadow) {
-  run([&] { sendMenuScreen(door); sendPointsBox(door); });
+  run([&] {
+    sendMenuScreen(door);
+    sendPointsBox(door);
+  });
   constexpr std::uint8_t kPanel = attr(kBlue, kBlue);
   EXPECT_TRUE(shows(screen(), 8, 20, repeated(36, ' '), kPanel));
   EXPECT_TRUE(shows(screen(), 9, 20, repeated(36, ' '), kPanel));
@@ -281,7 +286,10 @@ struct BoardFrame : BoardScreenFixture {
   void draw(std::string_view monthBest, std::string_view yourBest) {
     door.lookup.monthBestText = monthBest;
     door.lookup.yourBestText = yourBest;
-    run([&] { sendMenuScreen(door); drawBoardFrame(door); });
+    run([&] {
+      sendMenuScreen(door);
+      drawBoardFrame(door);
+    });
   }
 };
 
@@ -291,12 +299,24 @@ constexpr std::uint8_t kValue = attr(kYellow, kBlue);
 TEST_F(BoardFrame, WritesEveryCaptionAndBothBestGames) {
   draw("245", "-0-");
   const Span kTexts[] = {
-      {5, 5, "<", kCaption},          {5, 6, "Q", kValue},           {5, 7, ">uit", kCaption},
-      {6, 6, "Game", kCaption},       {5, 66, "<", kCaption},        {5, 67, "R", kValue},
-      {5, 68, ">edraw", kCaption},    {6, 67, "Screen", kCaption},   {16, 64, "  Highest", kCaption},
-      {17, 64, "   Game:", kCaption}, {18, 64, "    245", kValue},   {20, 64, "    Your", kCaption},
-      {21, 64, " High Game", kCaption}, {22, 68, "-0-", kValue},    {16, 4, " Time Left", kCaption},
-      {20, 4, "   Turns ", kCaption}, {21, 4, " Used:", kCaption},  {22, 4, " Left:", kCaption},
+      {5, 5, "<", kCaption},
+      {5, 6, "Q", kValue},
+      {5, 7, ">uit", kCaption},
+      {6, 6, "Game", kCaption},
+      {5, 66, "<", kCaption},
+      {5, 67, "R", kValue},
+      {5, 68, ">edraw", kCaption},
+      {6, 67, "Screen", kCaption},
+      {16, 64, "  Highest", kCaption},
+      {17, 64, "   Game:", kCaption},
+      {18, 64, "    245", kValue},
+      {20, 64, "    Your", kCaption},
+      {21, 64, " High Game", kCaption},
+      {22, 68, "-0-", kValue},
+      {16, 4, " Time Left", kCaption},
+      {20, 4, "   Turns ", kCaption},
+      {21, 4, " Used:", kCaption},
+      {22, 4, " Left:", kCaption},
   };
   expectSpans(screen(), kTexts);
   expectSpans(screen(), kBoardFrame);  // the board itself is not touched
@@ -304,7 +324,10 @@ TEST_F(BoardFrame, WritesEveryCaptionAndBothBestGames) {
 }
 
 TEST_F(BoardFrame, ShowsControlCodesInBestGamesAsBlanks) {
-  draw("9\x1b" "9", "\x07\x1b[");
+  draw(
+      "9\x1b"
+      "9",
+      "\x07\x1b[");
   EXPECT_TRUE(shows(screen(), 18, 68, "9 9", kValue));
   EXPECT_TRUE(shows(screen(), 22, 68, "  [", kValue));
   expectSpans(screen(), kBoardFrame);

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/door.h"
-#include "pc/test_pc.h"
+#include "game/shell/door.h"
+#include "pc/testing/test_pc.h"
 
 namespace tumbla::testing_support {
 

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "game/drop_file_info.h"
-#include "pc/test_pc.h"
+#include "game/shell/drop_file_info.h"
+#include "pc/testing/test_pc.h"
 
 namespace tumbla {
 namespace {
 
-std::string dorinfo(const std::string& speedLine, const std::string& first = "JOHN", const std::string& minutes = "45") {
-  const std::string lines[] = {"Sample BBS", "Sam", "Sysop", "COM1", speedLine, "0", first, "SAMPLE", "Town", "1", "100", minutes};
+std::string dorinfo(const std::string& speedLine, const std::string& first = "JOHN",
+                    const std::string& minutes = "45") {
+  const std::string lines[] = {"Sample BBS", "Sam",    "Sysop", "COM1", speedLine, "0",
+                               first,        "SAMPLE", "Town",  "1",    "100",     minutes};
   std::string text;
   for (const auto& line : lines) text += line + "\r\n";
   return text;

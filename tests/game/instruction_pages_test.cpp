@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board_screens.h"
+#include "game/screens/board_screens.h"
 #include "tests/game/board_screens_fixture.h"
 
 namespace tumbla::testing {

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <map>
 
-#include "game/door.h"
-#include "game/player_file.h"
-#include "pc/test_pc.h"
+#include "game/records/player_file.h"
+#include "game/shell/door.h"
+#include "pc/testing/test_pc.h"
 #include "records_fixture.h"
 
 namespace tumbla {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "game/player_file.h"
+#include "game/records/player_file.h"
 #include "records_fixture.h"
 
 namespace tumbla {
@@ -103,9 +103,9 @@ TEST(StoredName, EveryCallerIsFoundAgain) {
   } cases[] = {
       {"Ann Lee", "Ann Lee"},
       {"ANN LEE", "ANN LEE"},
-      {"Ann    Lee", "Ann Lee"},          // a first name padded in the drop file
+      {"Ann    Lee", "Ann Lee"},  // a first name padded in the drop file
       {"  Ann Lee  ", "Ann Lee"},
-      {"Ann ", "Ann"},                   // no last name
+      {"Ann ", "Ann"},                    // no last name
       {"Ann\x1b[2J Lee", "Ann [2J Lee"},  // a control character is not stored
       {"Abcdefghijklmno Pqrstuvwxyzabcd", "Abcdefghijklmno Pqrstu"},
       {"Abcdefghijklmnopqrstu Vw", "Abcdefghijklmnopqrstu"},  // cut at a blank: no blank left at the end
@@ -150,8 +150,9 @@ TEST_F(Lookup, FindsTheCallerAndTheMonthsBestGame) {
       {"padded first name", playerLine("Ann Lee", "12-20-2026", "120", "300"), "Ann   ", "Lee", true, "12-20-2026",
        "120", "120"},
       {"best of 0 counts", playerLine("Bob Ray", "12-20-2026", "0", "0"), "Ann", "Lee", false, "", "-0-", "0  "},
-      {"first of equal bests", playerLine("Bob Ray", "12-20-2026", "87", "300") +
-           playerLine("Cy Young", "12-20-2026", "245", "250") + playerLine("Di Ng", "12-20-2026", "245", "245"),
+      {"first of equal bests",
+       playerLine("Bob Ray", "12-20-2026", "87", "300") + playerLine("Cy Young", "12-20-2026", "245", "250") +
+           playerLine("Di Ng", "12-20-2026", "245", "245"),
        "Di", "Ng", true, "12-20-2026", "245", "245"},
   };
   for (const auto& c : cases) {
@@ -168,7 +169,8 @@ TEST_F(Lookup, FindsTheCallerAndTheMonthsBestGame) {
 
 TEST_F(Lookup, ReadsPastTheTenthRecord) {
   std::string before;
-  for (int i = 1; i <= 14; ++i) before += playerLine("Player " + std::to_string(i), "12-20-2026", "50", std::to_string(1000 - i));
+  for (int i = 1; i <= 14; ++i)
+    before += playerLine("Player " + std::to_string(i), "12-20-2026", "50", std::to_string(1000 - i));
   before += playerLine("Ann Lee", "12-20-2026", "312", "312");
   fileHolds(before);
   lookUpPlayer(door);
@@ -184,7 +186,8 @@ TEST_F(Lookup, ANewMonthStartsTheFileWithTheCallersFreshRecord) {
     const char* lastPlayed;
     const char* monthBest;
   } cases[] = {
-      {"last month", playerLine("Bob Ray", "11-28-2026", "87", "900") + playerLine("Ann Lee", "11-02-2026", "245", "500"),
+      {"last month",
+       playerLine("Bob Ray", "11-28-2026", "87", "900") + playerLine("Ann Lee", "11-02-2026", "245", "500"),
        "11-02-2026", "245"},
       {"same month last year", playerLine("Bob Ray", "12-22-2025", "199", "900"), "12-22-2025", "199"},
       {"no file", "", "", ""},
@@ -222,9 +225,10 @@ TEST_F(Lookup, DamagedLinesInThisMonthsFileAreKept) {
   } cases[] = {
       {"short first line", "Bob\r\n" + playerLine("Ann Lee", "12-20-2026", "120", "300"), true},
       {"empty first line", "\r\n" + playerLine("Cy Young", "12-20-2026", "120", "300"), false},
-      {"non-numeric totals", playerLine("Bob Ray", "12-20-2026", "x", "lots") + playerLine("Ann Lee", "12-21-2026", "9", "9"),
+      {"non-numeric totals",
+       playerLine("Bob Ray", "12-20-2026", "x", "lots") + playerLine("Ann Lee", "12-21-2026", "9", "9"), true},
+      {"binary line", std::string("\x01\x02\xff\x00zz\r\n", 8) + playerLine("Ann Lee", "12-20-2026", "120", "300"),
        true},
-      {"binary line", std::string("\x01\x02\xff\x00zz\r\n", 8) + playerLine("Ann Lee", "12-20-2026", "120", "300"), true},
   };
   for (const auto& c : cases) {
     fileHolds(c.before);

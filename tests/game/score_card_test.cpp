@@ -1,6 +1,6 @@
 // The score card on screen: browsing, refusals, the zero prompt, the
 // commit and the totals, read from the screen model.
-#include "game/score_card.h"
+#include "game/play/score_card.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dice_table.h"
-#include "game/scoring.h"
+#include "game/play/scoring.h"
 
 namespace tumbla {
 namespace {
@@ -21,10 +21,10 @@ struct Place {
 // Rows 15-20 on the left, 15-21 on the right.
 Place placeOfCategory(int c) { return c <= 6 ? Place{14 + c, 18, 26, 7} : Place{8 + c, 29, 46, 16}; }
 
-const char* const kLabels[13] = {"Ones  :",          "Twos  :",          "Threes:",          "Fours :",
-                                 "Fives :",          "Sixes :",          "Three of a kind:", "Four of a kind :",
-                                 "Full House     :", "Small Straight :", "Large Straight :", "Quintor        :",
-                                 "Chance         :"};
+const char* const kLabels[13] = {
+    "Ones  :",          "Twos  :",          "Threes:",          "Fours :",          "Fives :",
+    "Sixes :",          "Three of a kind:", "Four of a kind :", "Full House     :", "Small Straight :",
+    "Large Straight :", "Quintor        :", "Chance         :"};
 
 class ScoreCardScreen : public ::testing::Test {
  protected:
@@ -76,7 +76,6 @@ struct BrowseCase {
 };
 void PrintTo(const BrowseCase& c, std::ostream* os) { *os << "keys \"" << shownKeys(c.keys) << "\""; }
 
-
 class Browsing : public ScoreCardScreen, public ::testing::WithParamInterface<BrowseCase> {};
 
 TEST_P(Browsing, MovesTheHighlightWithWrap) {
@@ -89,15 +88,15 @@ TEST_P(Browsing, MovesTheHighlightWithWrap) {
 
 INSTANTIATE_TEST_SUITE_P(ScoreCard, Browsing,
                          ::testing::Values(BrowseCase{"", 1}, BrowseCase{"8", 13}, BrowseCase{"88", 12},
-                                           BrowseCase{"82", 1}, BrowseCase{"8888888888888", 1},
-                                           BrowseCase{"22222", 6}, BrowseCase{"222222", 7},
-                                           BrowseCase{"2222228", 6}, BrowseCase{"2222222222222", 1},
-                                           BrowseCase{"x5713Y N", 1}));
+                                           BrowseCase{"82", 1}, BrowseCase{"8888888888888", 1}, BrowseCase{"22222", 6},
+                                           BrowseCase{"222222", 7}, BrowseCase{"2222228", 6},
+                                           BrowseCase{"2222222222222", 1}, BrowseCase{"x5713Y N", 1}));
 
 TEST_F(ScoreCardScreen, ShowsTheCandidatesOfOpenCategoriesOnly) {
   take(9, 25);  // Full House used earlier: its candidate is not offered
   choose("");
-  const std::array<const char*, 13> shown = {"  ", "4 ", "9 ", "  ", "  ", "  ", "13", "  ", "  ", "  ", "  ", "  ", "13"};
+  const std::array<const char*, 13> shown = {"  ", "4 ", "9 ", "  ", "  ", "  ", "13",
+                                             "  ", "  ", "  ", "  ", "  ", "13"};
   for (int c = 1; c <= 13; ++c) {
     EXPECT_EQ(scoreCell(c), shown[c - 1]) << kLabels[c - 1];
     if (shown[c - 1][0] != ' ') {
@@ -132,7 +131,6 @@ struct RefusalCase {
 };
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << "keys \"" << shownKeys(c.keys) << "\""; }
 
-
 class Refusal : public ScoreCardScreen, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(Refusal, ShowsAlreadySelectedForASecondAndAHalf) {
@@ -165,7 +163,6 @@ struct ZeroCase {
   bool takesZero;
 };
 void PrintTo(const ZeroCase& c, std::ostream* os) { *os << "keys \"" << shownKeys(c.keys) << "\""; }
-
 
 class ZeroPrompt : public ScoreCardScreen, public ::testing::WithParamInterface<ZeroCase> {};
 
@@ -218,7 +215,8 @@ TEST_P(BonusOnScreen, ShowsTheBonusText) {
   for (int f = 1; f <= GetParam().upperTaken; ++f) take(f, 3 * f);
   table.door.card.quinCount = static_cast<std::int16_t>(GetParam().quinCount);
   choose("8\r");  // Chance
-  EXPECT_EQ(table.text(17, 57, static_cast<int>(std::string(GetParam().bonus).size()) + 1), std::string(GetParam().bonus) + " ");
+  EXPECT_EQ(table.text(17, 57, static_cast<int>(std::string(GetParam().bonus).size()) + 1),
+            std::string(GetParam().bonus) + " ");
 }
 
 INSTANTIATE_TEST_SUITE_P(ScoreCard, BonusOnScreen,

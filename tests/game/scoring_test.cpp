@@ -1,6 +1,6 @@
 // The rules checked against a statement of them in counts of each face,
 // which shares nothing with the key tables of the game.
-#include "game/scoring.h"
+#include "game/play/scoring.h"
 
 #include <gtest/gtest.h>
 
@@ -93,14 +93,13 @@ TEST_P(ListedHands, GiveTheirCandidates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scoring, ListedHands,
-    ::testing::Values(
-        HandCase{{4, 4, 4, 4, 4}, "44444", {0, 0, 0, 20, 0, 0, 20, 20, 25, 0, 0, 50, 20}},
-        HandCase{{5, 1, 3, 2, 4}, "12345", {1, 2, 3, 4, 5, 0, 0, 0, 0, 30, 40, 0, 15}},
-        HandCase{{6, 4, 3, 1, 5}, "13456", {1, 0, 3, 4, 5, 6, 0, 0, 0, 30, 0, 0, 19}},
-        HandCase{{1, 2, 3, 5, 6}, "12356", {1, 2, 3, 0, 5, 6, 0, 0, 0, 0, 0, 0, 17}},
-        HandCase{{2, 2, 3, 3, 3}, "22333", {0, 4, 9, 0, 0, 0, 13, 0, 25, 0, 0, 0, 13}},
-        HandCase{{1, 1, 1, 1, 2}, "11112", {4, 2, 0, 0, 0, 0, 6, 6, 0, 0, 0, 0, 6}},
-        HandCase{{6, 5, 4, 3, 2}, "23456", {0, 2, 3, 4, 5, 6, 0, 0, 0, 30, 40, 0, 20}}));
+    ::testing::Values(HandCase{{4, 4, 4, 4, 4}, "44444", {0, 0, 0, 20, 0, 0, 20, 20, 25, 0, 0, 50, 20}},
+                      HandCase{{5, 1, 3, 2, 4}, "12345", {1, 2, 3, 4, 5, 0, 0, 0, 0, 30, 40, 0, 15}},
+                      HandCase{{6, 4, 3, 1, 5}, "13456", {1, 0, 3, 4, 5, 6, 0, 0, 0, 30, 0, 0, 19}},
+                      HandCase{{1, 2, 3, 5, 6}, "12356", {1, 2, 3, 0, 5, 6, 0, 0, 0, 0, 0, 0, 17}},
+                      HandCase{{2, 2, 3, 3, 3}, "22333", {0, 4, 9, 0, 0, 0, 13, 0, 25, 0, 0, 0, 13}},
+                      HandCase{{1, 1, 1, 1, 2}, "11112", {4, 2, 0, 0, 0, 0, 6, 6, 0, 0, 0, 0, 6}},
+                      HandCase{{6, 5, 4, 3, 2}, "23456", {0, 2, 3, 4, 5, 6, 0, 0, 0, 30, 40, 0, 20}}));
 
 TEST(Scoring, FiveOfAKindCountsEachTime) {
   ScoreCard card;
@@ -150,17 +149,71 @@ TEST_P(Totals, FollowTheTakenCategoriesAndTheBonusTable) {
 INSTANTIATE_TEST_SUITE_P(
     Scoring, Totals,
     ::testing::Values(
-        TotalsCase{"UpperOf63EarnsTheBonus", {3, 6, 9, 12, 15, 18, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen}, 0, 63, 0, 35, 98},
-        TotalsCase{"UpperOf62DoesNot", {2, 6, 9, 12, 15, 18, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen}, 0, 62, 0, 0, 62},
-        TotalsCase{"OneQuinAloneEarnsNothingExtra", {kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, 50, kOpen}, 1, 0, 50, 0, 50},
-        TotalsCase{"SecondQuinAfterAZeroInQuintor", {kOpen, kOpen, kOpen, kOpen, kOpen, 30, kOpen, kOpen, kOpen, kOpen, kOpen, 0, kOpen}, 2, 30, 0, 100, 130},
-        TotalsCase{"SecondQuinWithTheUpperBonus", {3, 6, 9, 12, 15, 18, kOpen, kOpen, kOpen, kOpen, kOpen, 50, 30}, 2, 63, 80, 135, 278},
-        TotalsCase{"ThirdAndFourthQuin", {kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, 50, kOpen}, 4, 0, 50, 300, 350},
-        TotalsCase{"FifthQuinAddsAnother100", {3, 6, 9, 12, 15, 18, kOpen, kOpen, kOpen, kOpen, kOpen, 50, kOpen}, 5, 63, 50, 435, 548},
-        TotalsCase{"SixthQuinAddsAnother100", {kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, 50, kOpen}, 6, 0, 50, 500, 550},
+        TotalsCase{"UpperOf63EarnsTheBonus",
+                   {3, 6, 9, 12, 15, 18, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen},
+                   0,
+                   63,
+                   0,
+                   35,
+                   98},
+        TotalsCase{"UpperOf62DoesNot",
+                   {2, 6, 9, 12, 15, 18, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen},
+                   0,
+                   62,
+                   0,
+                   0,
+                   62},
+        TotalsCase{"OneQuinAloneEarnsNothingExtra",
+                   {kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, 50, kOpen},
+                   1,
+                   0,
+                   50,
+                   0,
+                   50},
+        TotalsCase{"SecondQuinAfterAZeroInQuintor",
+                   {kOpen, kOpen, kOpen, kOpen, kOpen, 30, kOpen, kOpen, kOpen, kOpen, kOpen, 0, kOpen},
+                   2,
+                   30,
+                   0,
+                   100,
+                   130},
+        TotalsCase{"SecondQuinWithTheUpperBonus",
+                   {3, 6, 9, 12, 15, 18, kOpen, kOpen, kOpen, kOpen, kOpen, 50, 30},
+                   2,
+                   63,
+                   80,
+                   135,
+                   278},
+        TotalsCase{"ThirdAndFourthQuin",
+                   {kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, 50, kOpen},
+                   4,
+                   0,
+                   50,
+                   300,
+                   350},
+        TotalsCase{"FifthQuinAddsAnother100",
+                   {3, 6, 9, 12, 15, 18, kOpen, kOpen, kOpen, kOpen, kOpen, 50, kOpen},
+                   5,
+                   63,
+                   50,
+                   435,
+                   548},
+        TotalsCase{"SixthQuinAddsAnother100",
+                   {kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, 50, kOpen},
+                   6,
+                   0,
+                   50,
+                   500,
+                   550},
         TotalsCase{"AllZeros", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0, 0, 0, 0},
-        TotalsCase{"NothingTaken", {kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen}, 0, 0, 0, 0, 0}),
-    [](const ::testing::TestParamInfo<TotalsCase>& info) { return std::string(info.param.name); });
+        TotalsCase{"NothingTaken",
+                   {kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen, kOpen},
+                   0,
+                   0,
+                   0,
+                   0,
+                   0}),
+    [](const ::testing::TestParamInfo<TotalsCase>& test) { return std::string(test.param.name); });
 
 TEST(Scoring, TheBonusNeverDropsAsFiveOfAKindsAccumulate) {
   for (int upper : {0, 62, 63, 105}) {

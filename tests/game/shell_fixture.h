@@ -5,8 +5,8 @@
 #include <deque>
 #include <string>
 
-#include "game/door.h"
-#include "pc/test_pc.h"
+#include "game/shell/door.h"
+#include "pc/testing/test_pc.h"
 
 namespace tumbla::testing {
 

@@ -8,7 +8,8 @@ namespace {
 using testing::ShellFixture;
 
 std::string dorinfo(const std::string& speedLine, const std::string& graphics = "1") {
-  return "BBS\r\nSam\r\nSysop\r\nCOM1\r\n" + speedLine + "\r\n0\r\nJOHN\r\nSAMPLE\r\nTown\r\n" + graphics + "\r\n100\r\n60\r\n";
+  return "BBS\r\nSam\r\nSysop\r\nCOM1\r\n" + speedLine + "\r\n0\r\nJOHN\r\nSAMPLE\r\nTown\r\n" + graphics +
+         "\r\n100\r\n60\r\n";
 }
 
 struct StartUp : ::testing::Test {
@@ -44,10 +45,8 @@ TEST_F(StartUp, SetsThePortUpOnlyForARemoteCall) {
     long speed;
   } cases[] = {
       {"0 BAUD,N,8,1", "COM1\r\n2400\r\n", 0, 2400},  // local: no port; set-up calls are harmless
-      {"2400 BAUD,N,8,1", "COM2\r\nNO\r\n", 2, 2400},
-      {"38400 BAUD,N,8,1", "COM1\r\nNO\r\n", 1, 3840},
-      {"300 BAUD,N,8,1", "COM1\r\nNO\r\n", 1, 0},
-      {"2400 BAUD,N,8,1", "com1\r\n9600\r\n", 0, 9600},
+      {"2400 BAUD,N,8,1", "COM2\r\nNO\r\n", 2, 2400}, {"38400 BAUD,N,8,1", "COM1\r\nNO\r\n", 1, 3840},
+      {"300 BAUD,N,8,1", "COM1\r\nNO\r\n", 1, 0},     {"2400 BAUD,N,8,1", "com1\r\n9600\r\n", 0, 9600},
       {"2400 BAUD,N,8,1", "COM4\r\nNO \r\n", 4, -1},
   };
   for (const auto& c : cases) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/door.h"
+#include "game/shell/door.h"
 #include "tests/game/board_screens_fixture.h"
 
 namespace tumbla::testing {
@@ -28,17 +28,26 @@ struct BoxRow {
 
 TEST_F(SyntaxScreen, ShowsEveryRowExactlyInItsBox) {
   const BoxRow kRows[] = {
-      {4, 6, 28, "Correct Syntax is..."},     {5, 6, 28, "Tumbla <Path1> <Path2>"},
-      {9, 6, 28, "Where <Path1> is the"},     {10, 6, 28, "path to Dorinfo1.def"},
-      {11, 6, 28, "and <Paht2> is the path"}, {12, 6, 28, "to Tumbla.cfg"},
-      {16, 6, 28, "Ex.  C:\\RA C:\\Tumbla"},   {4, 45, 28, "Easy Enough,"},
-      {5, 45, 28, "Huh?..."},                 {9, 45, 28, "-Sample Batch File:-"},
-      {10, 45, 28, "Echo off"},               {11, 45, 28, "CD\\RA\\DOORS\\TUMBLA"},
-      {12, 45, 28, "TUMBLA D:\\RA D:\\Tumbla"}, {13, 45, 28, "CD\\RA"},
+      {4, 6, 28, "Correct Syntax is..."},
+      {5, 6, 28, "Tumbla <Path1> <Path2>"},
+      {9, 6, 28, "Where <Path1> is the"},
+      {10, 6, 28, "path to Dorinfo1.def"},
+      {11, 6, 28, "and <Paht2> is the path"},
+      {12, 6, 28, "to Tumbla.cfg"},
+      {16, 6, 28, "Ex.  C:\\RA C:\\Tumbla"},
+      {4, 45, 28, "Easy Enough,"},
+      {5, 45, 28, "Huh?..."},
+      {9, 45, 28, "-Sample Batch File:-"},
+      {10, 45, 28, "Echo off"},
+      {11, 45, 28, "CD\\RA\\DOORS\\TUMBLA"},
+      {12, 45, 28, "TUMBLA D:\\RA D:\\Tumbla"},
+      {13, 45, 28, "CD\\RA"},
   };
   for (const BoxRow& r : kRows) {
-    EXPECT_EQ(text(r.row, r.frameCol, r.inside + 2), "\xB3 " + r.text + repeated(r.inside - 1 - static_cast<int>(r.text.size()), ' ') + "\xB3")
-        << "row " << r.row << "\n" << t.dump();
+    EXPECT_EQ(text(r.row, r.frameCol, r.inside + 2),
+              "\xB3 " + r.text + repeated(r.inside - 1 - static_cast<int>(r.text.size()), ' ') + "\xB3")
+        << "row " << r.row << "\n"
+        << t.dump();
   }
   EXPECT_EQ(screen().rowText(21), "Please read the DOCS for full explanation of the Command line and batch examples");
 }
@@ -47,7 +56,8 @@ TEST_F(SyntaxScreen, FramesEveryBox) {
   struct Box {
     int top, left, bottom, right;
   };
-  for (const Box& b : {Box{3, 6, 6, 35}, Box{8, 6, 13, 35}, Box{15, 6, 17, 35}, Box{3, 45, 6, 74}, Box{8, 45, 14, 74}}) {
+  for (const Box& b :
+       {Box{3, 6, 6, 35}, Box{8, 6, 13, 35}, Box{15, 6, 17, 35}, Box{3, 45, 6, 74}, Box{8, 45, 14, 74}}) {
     EXPECT_EQ(cell(b.top, b.left).ch, 218);
     EXPECT_EQ(cell(b.top, b.right).ch, 191);
     EXPECT_EQ(cell(b.bottom, b.left).ch, 192);

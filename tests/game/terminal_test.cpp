@@ -72,8 +72,9 @@ TEST(CarrierLoss, IsLoggedInSixLinesAndEndsWithZero) {
                             " \xFE \xFE Tumbla On-Line Game error checking \xFE   \r\n"
                             " \xFE \xFE         carrier dropped!!            \xFE \r\n";
   const std::string log = dir.read("tumbla.log");
-  EXPECT_EQ(log, entry + "          On 03-07-1992  At 09:05\r\n              by JOHN SAMPLE\r\n " + std::string(42, '\xCD') +
-                     "\r\n" + entry + "          On 03-08-1992  At 09:05\r\n              by JOHN SAMPLE\r\n " +
+  EXPECT_EQ(log, entry + "          On 03-07-1992  At 09:05\r\n              by JOHN SAMPLE\r\n " +
+                     std::string(42, '\xCD') + "\r\n" + entry +
+                     "          On 03-08-1992  At 09:05\r\n              by JOHN SAMPLE\r\n " +
                      std::string(42, '\xCD') + "\r\n");
 }
 

@@ -42,7 +42,6 @@ TEST(TimeWatch, ClockAndDateTexts) {
   EXPECT_EQ(f.door.term.todayText(), "03-07-1992");
 }
 
-
 TEST(WatchTime, ShowsEachWarningOnceAtItsMinute) {
   ShellFixture f;
   std::vector<std::string> seen;

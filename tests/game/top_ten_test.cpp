@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "game/top_ten.h"
+#include "game/records/top_ten.h"
 #include "records_fixture.h"
 
 namespace tumbla {
@@ -47,9 +47,16 @@ TEST(FoldGame, KeepsTheFileInOrderOfMonthTotals) {
       {"C draws with B", abcd, "C", 100, {{"A", 200, 500}, {"C", 120, 300}, {"B", 150, 300}, {"D", 100, 100}}},
       {"A stays first", abcd, "A", 10, {{"A", 200, 510}, {"B", 150, 300}, {"C", 120, 200}, {"D", 100, 100}}},
       {"D goes to the top", abcd, "D", 450, {{"D", 450, 550}, {"A", 200, 500}, {"B", 150, 300}, {"C", 120, 200}}},
-      {"a new caller scoring 212", {{"A", 250, 500}, {"B", 100, 100}}, "E", 212,
+      {"a new caller scoring 212",
+       {{"A", 250, 500}, {"B", 100, 100}},
+       "E",
+       212,
        {{"A", 250, 500}, {"E", 212, 212}, {"B", 100, 100}}},
-      {"a new caller last", {{"A", 250, 500}, {"B", 100, 100}}, "E", 50, {{"A", 250, 500}, {"B", 100, 100}, {"E", 50, 50}}},
+      {"a new caller last",
+       {{"A", 250, 500}, {"B", 100, 100}},
+       "E",
+       50,
+       {{"A", 250, 500}, {"B", 100, 100}, {"E", 50, 50}}},
       {"a new caller of 0 before equal totals", {{"A", 0, 0}}, "E", 0, {{"E", 0, 0}, {"A", 0, 0}}},
       {"best 245 kept", {{"A", 245, 600}}, "A", 198, {{"A", 245, 798}}},
       {"best 87 beaten", {{"A", 87, 87}}, "A", 120, {{"A", 120, 207}}},
@@ -61,7 +68,8 @@ TEST(FoldGame, KeepsTheFileInOrderOfMonthTotals) {
     foldGame(table, c.player, "12-22-2026", c.score);
     EXPECT_EQ(rowsOf(table), c.after) << c.name;
     for (const PlayerRecord& r : table) {
-      EXPECT_EQ(r.lastPlayed, r.playerName == c.player ? "12-22-2026" : "12-20-2026") << c.name << " " << r.playerName.str();
+      EXPECT_EQ(r.lastPlayed, r.playerName == c.player ? "12-22-2026" : "12-20-2026")
+          << c.name << " " << r.playerName.str();
     }
   }
 }
@@ -148,7 +156,8 @@ TEST_F(RecordGame, FindsTheFileWhateverTheCaseOfItsName) {
   std::remove(path.c_str());
   dir.write("TUMBLA.DAT", playerLine("A", "12-01-2026", "250", "500"));
   finish(120);
-  EXPECT_EQ(dir.read("TUMBLA.DAT"), playerLine("A", "12-01-2026", "250", "500") + playerLine("Ann Lee", "12-22-2026", "120", "120"));
+  EXPECT_EQ(dir.read("TUMBLA.DAT"),
+            playerLine("A", "12-01-2026", "250", "500") + playerLine("Ann Lee", "12-22-2026", "120", "120"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
@@ -158,8 +167,14 @@ TEST(ThousandsText, PutsACommaBetweenThousands) {
   struct Case {
     const char* total;
     const char* shown;
-  } cases[] = {{"0", "0"},         {"999", "999"},         {"1234", "1,234"}, {"12345", "12,345"},
-               {"123456", "123,456"}, {"1234567", "1,234,567"}, {"", ""},          {"12a4", "12a4"}};
+  } cases[] = {{"0", "0"},
+               {"999", "999"},
+               {"1234", "1,234"},
+               {"12345", "12,345"},
+               {"123456", "123,456"},
+               {"1234567", "1,234,567"},
+               {"", ""},
+               {"12a4", "12a4"}};
   for (const auto& c : cases) EXPECT_EQ(thousandsText(c.total), c.shown) << c.total;
 }
 
@@ -238,7 +253,8 @@ TEST_F(TopTen, AnEmptyMonthShowsOnlyPlaceholders) {
 
 TEST_F(TopTen, ShowsTheFirstTenOfALargerMonth) {
   std::string players;
-  for (int i = 1; i <= 12; ++i) players += playerLine("Player " + std::to_string(i), "12-20-2026", "50", std::to_string(1000 - i));
+  for (int i = 1; i <= 12; ++i)
+    players += playerLine("Player " + std::to_string(i), "12-20-2026", "50", std::to_string(1000 - i));
   players += playerLine("Late Star", "12-21-2026", "400", "400");
   fileHolds(players);
   ASSERT_EQ(show(), -2);

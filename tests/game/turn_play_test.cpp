@@ -1,6 +1,6 @@
 // A turn on screen: the dice pictures, the selection, the roll count, the
 // take confirmation, redraw, the NumLock warning and the quit prompt.
-#include "game/turn_play.h"
+#include "game/play/turn_play.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "dice_table.h"
-#include "game/score_card.h"
-#include "game/scoring.h"
-#include "game/turn_play_draw.h"
-#include "pc/keyboard.h"
+#include "game/play/score_card.h"
+#include "game/play/scoring.h"
+#include "game/screens/turn_play_draw.h"
+#include "pc/bios/keyboard.h"
 
 namespace tumbla {
 namespace {
@@ -24,12 +24,8 @@ constexpr int kUpper = 3, kLower = 8;
 
 // Where each face has its pips: three face rows, cells 1 to 7.
 const std::vector<std::vector<int>> kPips[6] = {
-    {{}, {4}, {}},
-    {{2}, {}, {6}},
-    {{2}, {4}, {6}},
-    {{2, 6}, {}, {2, 6}},
-    {{2, 6}, {4}, {2, 6}},
-    {{2, 6}, {2, 6}, {2, 6}},
+    {{}, {4}, {}},        {{2}, {}, {6}},        {{2}, {4}, {6}},
+    {{2, 6}, {}, {2, 6}}, {{2, 6}, {4}, {2, 6}}, {{2, 6}, {2, 6}, {2, 6}},
 };
 
 bool hasPip(int face, int faceRow, int cell) {
@@ -161,7 +157,6 @@ struct SelectCase {
 };
 void PrintTo(const SelectCase& c, std::ostream* os) { *os << "keys \"" << shownKeys(c.keys) << "\""; }
 
-
 class Selection : public TurnScreen, public ::testing::WithParamInterface<SelectCase> {};
 
 TEST_P(Selection, MovesTheDiceBetweenTheRowsUnderTheArrow) {
@@ -176,15 +171,16 @@ TEST_P(Selection, MovesTheDiceBetweenTheRowsUnderTheArrow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TurnPlay, Selection,
-    ::testing::Values(SelectCase{"2", "DUUUU", "^    "}, SelectCase{"28", "UUUUU", "v    "},
-                      SelectCase{"22", "DUUUU", "^    "}, SelectCase{"62", "UDUUU", " ^   "},
-                      SelectCase{"626", "UDUUU", "  v  "}, SelectCase{"6264", "UDUUU", " ^   "},
-                      SelectCase{"4", "UUUUU", "    v"}, SelectCase{"42", "UUUUD", "    ^"},
-                      SelectCase{"426", "UUUUD", "v    "}, SelectCase{"66666", "UUUUU", "v    "},
-                      SelectCase{"44444", "UUUUU", "v    "}, SelectCase{"2626262626", "DDDDD", "^    "},
-                      SelectCase{"26262626268", "UDDDD", "v    "}, SelectCase{"x90Z", "UUUUU", "v    "}));
+INSTANTIATE_TEST_SUITE_P(TurnPlay, Selection,
+                         ::testing::Values(SelectCase{"2", "DUUUU", "^    "}, SelectCase{"28", "UUUUU", "v    "},
+                                           SelectCase{"22", "DUUUU", "^    "}, SelectCase{"62", "UDUUU", " ^   "},
+                                           SelectCase{"626", "UDUUU", "  v  "}, SelectCase{"6264", "UDUUU", " ^   "},
+                                           SelectCase{"4", "UUUUU", "    v"}, SelectCase{"42", "UUUUD", "    ^"},
+                                           SelectCase{"426", "UUUUD", "v    "}, SelectCase{"66666", "UUUUU", "v    "},
+                                           SelectCase{"44444", "UUUUU", "v    "},
+                                           SelectCase{"2626262626", "DDDDD", "^    "},
+                                           SelectCase{"26262626268", "UDDDD", "v    "},
+                                           SelectCase{"x90Z", "UUUUU", "v    "}));
 
 TEST_F(TurnScreen, ReselectLeavesTheLowerPlaceGreen) {
   play("28");
@@ -208,7 +204,6 @@ struct RollCase {
 };
 void PrintTo(const RollCase& c, std::ostream* os) { *os << "keys \"" << shownKeys(c.keys) << "\""; }
 
-
 class RollCount : public TurnScreen, public ::testing::WithParamInterface<RollCase> {};
 
 TEST_P(RollCount, FollowsTheKeysThatEndASelection) {
@@ -227,27 +222,22 @@ INSTANTIATE_TEST_SUITE_P(
     TurnPlay, RollCount,
     ::testing::Values(
         // Enter with nothing chosen still uses a roll.
-        RollCase{"\r", 2, "UUUUU", true, kTakeLabel},
-        RollCase{"T", 2, "UUUUU", true, kTakePrompt},
+        RollCase{"\r", 2, "UUUUU", true, kTakeLabel}, RollCase{"T", 2, "UUUUU", true, kTakePrompt},
         // T then N: back to the selection with the count as before T.
-        RollCase{"TN", 1, "UUUUU", true, kTakeLabel + "\xCD\xCD\xCD"},
-        RollCase{"\rTN", 2, "UUUUU", true, kTakeLabel},
+        RollCase{"TN", 1, "UUUUU", true, kTakeLabel + "\xCD\xCD\xCD"}, RollCase{"\rTN", 2, "UUUUU", true, kTakeLabel},
         // Only Y and N count at the take confirmation.
         RollCase{"T\rx2Q", 2, "UUUUU", true, kTakePrompt},
         // A de-selected die comes back up unrolled when the roll is taken.
         RollCase{"2T", 2, "UUUUU", true, kTakePrompt},
         // Redraw keeps values and count and drops the selection.
-        RollCase{"2R", 1, "UUUUU", true, kTakeLabel},
-        RollCase{"\r26R", 2, "UUUUU", true, kTakeLabel},
-        RollCase{"2P", 1, "UUUUU", true, kTakeLabel},
-        RollCase{"2QN", 1, "UUUUU", true, kTakeLabel},
-        RollCase{"Q", 1, "UUUUU", true, kQuitPrompt},
-        RollCase{"Qx2TR8", 1, "UUUUU", true, kQuitPrompt},
+        RollCase{"2R", 1, "UUUUU", true, kTakeLabel}, RollCase{"\r26R", 2, "UUUUU", true, kTakeLabel},
+        RollCase{"2P", 1, "UUUUU", true, kTakeLabel}, RollCase{"2QN", 1, "UUUUU", true, kTakeLabel},
+        RollCase{"Q", 1, "UUUUU", true, kQuitPrompt}, RollCase{"Qx2TR8", 1, "UUUUU", true, kQuitPrompt},
         RollCase{"2~\r", 2, "UUUUU", false, kTakeLabel}));
 
 TEST_F(TurnScreen, EnterRollsOnlyTheDeselectedDice) {
   const std::array<int, 5> first = firstRoll();
-  play("262~\r");  // dice 1 and 2, a second later
+  play("262~\r");                   // dice 1 and 2, a second later
   std::mt19937 generator(3600100);  // 10:00:01.00 in hundredths of the day
   const int die1 = rollDie(generator), die2 = rollDie(generator);
   EXPECT_EQ(values(), (std::array<int, 5>{die1, die2, first[2], first[3], first[4]}));

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dice_table.h"
-#include "pc/test_pc.h"
+#include "pc/testing/test_pc.h"
 
 namespace tumbla {
 namespace {

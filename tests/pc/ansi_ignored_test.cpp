@@ -25,30 +25,26 @@ TEST_P(AnsiIgnored, LeavesNoTrace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, AnsiIgnored,
-    ::testing::Values(
-        IgnoredCase{"KeyReassignment", "\x1b[65;66p"},
-        IgnoredCase{"KeyReassignedToAString", "\x1b[0;68;\"format c: /u\";13p"},
-        IgnoredCase{"StringHoldsCommandLetters", "\x1b[\"Hm2JK\"p"},
-        IgnoredCase{"SingleQuotedString", "\x1b[0;59;'dir;H'p"},
-        IgnoredCase{"StringHoldsAnEscape", "\x1b[\"\x1b[2J\"p"},
-        IgnoredCase{"ModeSet", "\x1b[=7h"},
-        IgnoredCase{"ModeReset", "\x1b[=7l"},
-        IgnoredCase{"ScreenMode", "\x1b[=1h"},
-        IgnoredCase{"PrivateMode", "\x1b[?25l"},
-        IgnoredCase{"PrivateModeIsNoPosition", "\x1b[?5;5H"},
-        IgnoredCase{"PrivateModeIsNoColour", "\x1b[=31m"},
-        IgnoredCase{"DeviceStatusReport", "\x1b[6n"},
-        IgnoredCase{"ScrollRegion", "\x1b[2;20r"},
-        IgnoredCase{"InsertLines", "\x1b[3L"},
-        IgnoredCase{"EraseLineBefore", "\x1b[1K"},
-        IgnoredCase{"Intermediate", "\x1b[ q"},
-        IgnoredCase{"UnknownFinal", "\x1b[12z"},
-        IgnoredCase{"ManyParameters", "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20p"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(IgnoredCase{"KeyReassignment", "\x1b[65;66p"},
+                      IgnoredCase{"KeyReassignedToAString", "\x1b[0;68;\"format c: /u\";13p"},
+                      IgnoredCase{"StringHoldsCommandLetters", "\x1b[\"Hm2JK\"p"},
+                      IgnoredCase{"SingleQuotedString", "\x1b[0;59;'dir;H'p"},
+                      IgnoredCase{"StringHoldsAnEscape", "\x1b[\"\x1b[2J\"p"}, IgnoredCase{"ModeSet", "\x1b[=7h"},
+                      IgnoredCase{"ModeReset", "\x1b[=7l"}, IgnoredCase{"ScreenMode", "\x1b[=1h"},
+                      IgnoredCase{"PrivateMode", "\x1b[?25l"}, IgnoredCase{"PrivateModeIsNoPosition", "\x1b[?5;5H"},
+                      IgnoredCase{"PrivateModeIsNoColour", "\x1b[=31m"}, IgnoredCase{"DeviceStatusReport", "\x1b[6n"},
+                      IgnoredCase{"ScrollRegion", "\x1b[2;20r"}, IgnoredCase{"InsertLines", "\x1b[3L"},
+                      IgnoredCase{"EraseLineBefore", "\x1b[1K"}, IgnoredCase{"Intermediate", "\x1b[ q"},
+                      IgnoredCase{"UnknownFinal", "\x1b[12z"},
+                      IgnoredCase{"ManyParameters", "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20p"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(AnsiIgnoredText, ALoneEscapeIsDroppedAndTheNextByteShown) {
   ScreenScript s;
-  s.push("\x1b" "X\x1b(B\x1b" "cok");
+  s.push(
+      "\x1b"
+      "X\x1b(B\x1b"
+      "cok");
   EXPECT_TRUE(s.row(1, "X(Bcok"));
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "pc/clock.h"
-#include "pc/counted_string.h"
+#include "pc/dos/clock.h"
+#include "pc/dos/counted_string.h"
 
 namespace pc {
 namespace {

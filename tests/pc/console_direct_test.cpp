@@ -1,7 +1,7 @@
 // Direct console writes keep their own colour and leave the ANSI colour
 // state alone; both kinds of output share one screen and one cursor.
 
-#include "pc/console.h"
+#include "pc/bios/console.h"
 
 #include "tests/pc/screen_script.h"
 

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "pc/dos_files.h"
-#include "pc/test_pc.h"
+#include "pc/dos/files.h"
+#include "pc/testing/test_pc.h"
 
 namespace pc {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "pc/test_pc.h"
+#include "pc/testing/test_pc.h"
 
 namespace pc {
 namespace {

@@ -10,16 +10,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "pc/file_lock.h"
-#include "pc/file_replace.h"
-#include "pc/test_pc.h"
+#include "pc/dos/file_lock.h"
+#include "pc/dos/file_replace.h"
+#include "pc/testing/test_pc.h"
 
 namespace pc {
 namespace {
 
-long entries(const TempDir& dir) {
-  return std::distance(std::filesystem::directory_iterator(dir.path()), {});
-}
+long entries(const TempDir& dir) { return std::distance(std::filesystem::directory_iterator(dir.path()), {}); }
 
 TEST(FileReplacement, PutsTheNewFileInPlaceOfTheOld) {
   TempDir dir;

@@ -2,7 +2,7 @@
 // wait, a lone ESC becomes the Esc key once its time has passed on the
 // PC's clock, and the terminal gets its own mode back.
 
-#include "pc/host_keyboard.h"
+#include "pc/host/host_keyboard.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,10 +12,10 @@
 
 #include <stdexcept>
 
-#include "pc/clock.h"
-#include "pc/console.h"
-#include "pc/exit_chain.h"
-#include "pc/idle.h"
+#include "pc/bios/console.h"
+#include "pc/dos/clock.h"
+#include "pc/dos/exit_chain.h"
+#include "pc/host/idle.h"
 
 namespace pc {
 namespace {
@@ -107,8 +107,9 @@ class HostKeyboardRawMode : public ::testing::Test {
     return mode;
   }
   bool isOriginal(const termios& mode) const {
-    return mode.c_lflag == original_.c_lflag && mode.c_iflag == original_.c_iflag && mode.c_oflag == original_.c_oflag &&
-           mode.c_cc[VMIN] == original_.c_cc[VMIN] && mode.c_cc[VTIME] == original_.c_cc[VTIME];
+    return mode.c_lflag == original_.c_lflag && mode.c_iflag == original_.c_iflag &&
+           mode.c_oflag == original_.c_oflag && mode.c_cc[VMIN] == original_.c_cc[VMIN] &&
+           mode.c_cc[VTIME] == original_.c_cc[VTIME];
   }
 
   int master_ = -1, slave_ = -1;

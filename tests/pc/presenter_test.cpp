@@ -2,7 +2,7 @@
 // terminal (UTF-8 text, cursor position, SGR colours): what the terminal
 // shows must be what the screen model holds.
 
-#include "pc/presenter.h"
+#include "pc/host/presenter.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "pc/console.h"
-#include "pc/cp437.h"
+#include "pc/bios/console.h"
+#include "pc/bios/cp437.h"
 
 namespace pc {
 namespace {
@@ -74,12 +74,18 @@ class HostTerminal {
     } else if (final == 'm') {
       if (p.empty()) p.push_back(0);
       for (int v : p) {
-        if (v == 0) pen = Cell{};
-        else if (v == 1) pen.bright = true;
-        else if (v == 5) pen.blink = true;
-        else if (v >= 30 && v <= 37) pen.fg = v - 30;
-        else if (v >= 90 && v <= 97) pen.fg = v - 90, pen.bright = true;
-        else if (v >= 40 && v <= 47) pen.bg = v - 40;
+        if (v == 0)
+          pen = Cell{};
+        else if (v == 1)
+          pen.bright = true;
+        else if (v == 5)
+          pen.blink = true;
+        else if (v >= 30 && v <= 37)
+          pen.fg = v - 30;
+        else if (v >= 90 && v <= 97)
+          pen.fg = v - 90, pen.bright = true;
+        else if (v >= 40 && v <= 47)
+          pen.bg = v - 40;
       }
     } else if (params == "?25" && final == 'h') {
       cursorShown = true;
@@ -112,7 +118,7 @@ class HostTerminal {
 };
 
 // The PC's colour numbers as ANSI's.
-constexpr int kAnsiOfPc[8] = {/*black*/ 0, /*blue*/ 4, /*green*/ 2, /*cyan*/ 6,
+constexpr int kAnsiOfPc[8] = {/*black*/ 0, /*blue*/ 4,    /*green*/ 2, /*cyan*/ 6,
                               /*red*/ 1,   /*magenta*/ 5, /*brown*/ 3, /*light grey*/ 7};
 
 ::testing::AssertionResult showsTheScreen(const HostTerminal& term, const ScreenModel& screen) {
@@ -124,10 +130,9 @@ constexpr int kAnsiOfPc[8] = {/*black*/ 0, /*blue*/ 4, /*green*/ 2, /*cyan*/ 6,
                         got.bright == ((want.attr & 8) != 0) && got.bg == kAnsiOfPc[(want.attr >> 4) & 7] &&
                         got.blink == ((want.attr & 0x80) != 0);
       if (!same)
-        return ::testing::AssertionFailure() << "cell " << r << "," << c << " shows U+" << std::hex
-                                             << static_cast<std::uint32_t>(got.glyph) << " fg " << got.fg << " bg "
-                                             << got.bg << "; the model holds 0x" << int(want.ch) << " attr 0x"
-                                             << int(want.attr);
+        return ::testing::AssertionFailure()
+               << "cell " << r << "," << c << " shows U+" << std::hex << static_cast<std::uint32_t>(got.glyph) << " fg "
+               << got.fg << " bg " << got.bg << "; the model holds 0x" << int(want.ch) << " attr 0x" << int(want.attr);
     }
   if (term.row != screen.cursorRow() || term.col != screen.cursorCol())
     return ::testing::AssertionFailure() << "terminal cursor at " << term.row << "," << term.col << ", model at "
@@ -225,7 +230,8 @@ TEST_F(PresenterOnPipe, ChangesAcrossTheScreenAllArrive) {
 }
 
 TEST_F(PresenterOnPipe, EveryCodeIsSentAsItsGlyphNeverAsAControl) {
-  for (int code = 0; code < 256; ++code) console.screen().at(code / 80 + 1, code % 80 + 1).ch = static_cast<std::uint8_t>(code);
+  for (int code = 0; code < 256; ++code)
+    console.screen().at(code / 80 + 1, code % 80 + 1).ch = static_cast<std::uint8_t>(code);
   console.write("\x1b[20;1H");
   console.flush();
   sent();

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "pc/ansi_interpreter.h"
-#include "pc/cp437.h"
-#include "pc/screen_model.h"
+#include "pc/bios/ansi_interpreter.h"
+#include "pc/bios/cp437.h"
+#include "pc/bios/screen_model.h"
 
 namespace pc::testing {
 
@@ -68,7 +68,8 @@ class ScreenScript {
   ::testing::AssertionResult cursor(int row, int col) const { return cursorIs(screen_, row, col); }
   ::testing::AssertionResult attribute(std::uint8_t attr) const {
     if (ansi_.attribute() == attr) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "attribute " << hexByte(ansi_.attribute()) << ", expected " << hexByte(attr);
+    return ::testing::AssertionFailure() << "attribute " << hexByte(ansi_.attribute()) << ", expected "
+                                         << hexByte(attr);
   }
 
   const ScreenModel& screen() const { return screen_; }

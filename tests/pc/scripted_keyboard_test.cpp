@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pc/test_pc.h"
+#include "pc/testing/test_pc.h"
 
 namespace pc {
 namespace {

@@ -70,19 +70,17 @@ TEST_P(TeletypeControl, Acts) {
   EXPECT_TRUE(s.row(1, c.row1));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Controls, TeletypeControl,
-    ::testing::Values(
-        ControlCase{"CarriageReturn", "abc\rX", 1, 2, "Xbc"},
-        ControlCase{"LineFeedKeepsTheColumn", "abc\nX", 2, 5, "abc"},
-        ControlCase{"BackspaceMovesWithoutErasing", "abc\b\b", 1, 2, "abc"},
-        ControlCase{"BackspaceOverwrites", "abc\bX", 1, 4, "abX"},
-        ControlCase{"BackspaceStopsAtColumnOne", "\r\b\bX", 1, 2, "X"},
-        ControlCase{"BackspaceStaysOnItsRow", "a\r\nb\b\bX", 2, 2, "a"},
-        ControlCase{"TabToColumnNine", "ab\tX", 1, 10, "ab      X"},
-        ControlCase{"TabFromATabStop", "\t\tX", 1, 18, "                X"},
-        ControlCase{"BellIsNoGlyph", "a\ab", 1, 3, "ab"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Controls, TeletypeControl,
+                         ::testing::Values(ControlCase{"CarriageReturn", "abc\rX", 1, 2, "Xbc"},
+                                           ControlCase{"LineFeedKeepsTheColumn", "abc\nX", 2, 5, "abc"},
+                                           ControlCase{"BackspaceMovesWithoutErasing", "abc\b\b", 1, 2, "abc"},
+                                           ControlCase{"BackspaceOverwrites", "abc\bX", 1, 4, "abX"},
+                                           ControlCase{"BackspaceStopsAtColumnOne", "\r\b\bX", 1, 2, "X"},
+                                           ControlCase{"BackspaceStaysOnItsRow", "a\r\nb\b\bX", 2, 2, "a"},
+                                           ControlCase{"TabToColumnNine", "ab\tX", 1, 10, "ab      X"},
+                                           ControlCase{"TabFromATabStop", "\t\tX", 1, 18, "                X"},
+                                           ControlCase{"BellIsNoGlyph", "a\ab", 1, 3, "ab"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TeletypeControl, TabAtColumnEightyWraps) {
   ScreenScript s;

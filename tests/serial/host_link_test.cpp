@@ -13,21 +13,21 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
-#include <chrono>
 
 #include "game/serial/serial_port.h"
-#include "pc/clock.h"
-#include "pc/console.h"
-#include "pc/exit_chain.h"
-#include "pc/idle.h"
-#include "pc/link_wiring.h"
-#include "pc/machine.h"
+#include "pc/bios/console.h"
+#include "pc/dos/clock.h"
+#include "pc/dos/exit_chain.h"
+#include "pc/host/idle.h"
+#include "pc/host/link_wiring.h"
+#include "pc/machine/machine.h"
 
 namespace pc {
 namespace {
@@ -48,7 +48,9 @@ std::string drain(int fd) {
   return out;
 }
 
-void put(int fd, const std::string& bytes) { ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+void put(int fd, const std::string& bytes) {
+  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
 
 // A loopback TCP connection: `door` and `caller` ends.
 struct TcpPair {
@@ -76,7 +78,9 @@ struct TcpPair {
 
 class HostLinkTest : public ::testing::Test {
  public:
-  HostLinkTest() { exits.setTerminator([](int code) { throw ProgramExit{code}; }); }
+  HostLinkTest() {
+    exits.setTerminator([](int code) { throw ProgramExit{code}; });
+  }
   ~HostLinkTest() override {
     wiring.reset();
     for (int fd : fds) ::close(fd);
@@ -160,7 +164,8 @@ TEST_F(HostLinkTest, EveryWayTheCallerGoesDropsTheCarrier) {
   } cases[] = {
       {"end of file", [](HostLinkTest&, int caller) { ::shutdown(caller, SHUT_WR); }},
       {"hang-up", [](HostLinkTest&, int caller) { ::shutdown(caller, SHUT_RDWR); }},
-      {"SIGHUP", [](HostLinkTest& t, int) {
+      {"SIGHUP",
+       [](HostLinkTest& t, int) {
          ExitChain::raisePending(SIGHUP);
          t.service();
        }},

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "pc/link_setting.h"
+#include "pc/host/link_setting.h"
 
 namespace pc {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "pc/link_memory.h"
-#include "pc/machine.h"
-#include "pc/test_pc.h"
+#include "pc/machine/machine.h"
+#include "pc/testing/link_memory.h"
+#include "pc/testing/test_pc.h"
 
 namespace pc {
 namespace {
@@ -136,7 +136,7 @@ TEST_F(MachineInterruptsTest, AnUnclaimedIrqIsMaskedByTheBios) {
 
 // A caller whose byte arrives while the PC sleeps.
 struct LateByte final : IdleSource {
-  explicit LateByte(MemoryLink& link) : link(link) {}
+  explicit LateByte(MemoryLink& caller) : link(caller) {}
   int pollFd() const override { return -1; }
   short pollEvents() const override { return 0; }
   void onReady(short) override { link.callerSends("z"); }

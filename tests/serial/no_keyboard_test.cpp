@@ -3,8 +3,8 @@
 // every answer to the caller would wait for the next tick or the next key.
 #include <gtest/gtest.h>
 
-#include "pc/keyboard.h"
-#include "pc/test_pc.h"
+#include "pc/bios/keyboard.h"
+#include "pc/testing/test_pc.h"
 
 namespace pc {
 namespace {

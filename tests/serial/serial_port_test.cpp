@@ -7,10 +7,10 @@
 #include <string>
 
 #include "game/serial/serial_port.h"
-#include "pc/exit_chain.h"
-#include "pc/link_memory.h"
-#include "pc/machine.h"
-#include "pc/test_pc.h"
+#include "pc/dos/exit_chain.h"
+#include "pc/machine/machine.h"
+#include "pc/testing/link_memory.h"
+#include "pc/testing/test_pc.h"
 
 namespace tumbla {
 namespace {
@@ -24,7 +24,7 @@ const pc::FarPointer kBbsVector{&bbsHandler, &bbsHandlerData};
 
 // Records how many bytes wait in the transmit ring whenever the PC idles.
 struct RingSpy final : pc::IdleSource {
-  explicit RingSpy(const SerialPort& port) : port(port) {}
+  explicit RingSpy(const SerialPort& watched) : port(watched) {}
   int pollFd() const override { return -1; }
   short pollEvents() const override { return 0; }
   void onReady(short) override { seen.push_back(port.transmitCount()); }
@@ -108,9 +108,8 @@ TEST_F(SerialPortTest, SpeedBecomesTheDivisorOf115200) {
   struct Case {
     long speed;
     std::uint16_t divisor;
-  } cases[] = {{38400, 3}, {19200, 6}, {9600, 12}, {4800, 24}, {2400, 48}, {1200, 96},
-               {3840, 30}, {0, 57600}, {1, 57600}, {2, 57600}, {65536, 57600},
-               {-5, 1},  // an unsigned 16-bit word: 65531
+  } cases[] = {{38400, 3}, {19200, 6}, {9600, 12}, {4800, 24},     {2400, 48}, {1200, 96}, {3840, 30},
+               {0, 57600}, {1, 57600}, {2, 57600}, {65536, 57600}, {-5, 1},  // an unsigned 16-bit word: 65531
                {65535, 1}};
   ASSERT_EQ(port.openPort(1), 0);
   for (const Case& c : cases) {
@@ -128,9 +127,8 @@ TEST_F(SerialPortTest, LineFormatKeepsTheBreakBit) {
     bool breakOn;
     std::uint8_t expected;
   } cases[] = {
-      {0, 1, false, 0x03}, {1, 2, false, 0x1E}, {2, 1, false, 0x0A}, {3, 1, false, 0x3A},
-      {4, 2, false, 0x2E}, {0, 0, false, 0x03}, {0, 3, false, 0x03}, {7, 1, false, 0x03},
-      {0, 1, true, 0x43},  {1, 2, true, 0x5E},
+      {0, 1, false, 0x03}, {1, 2, false, 0x1E}, {2, 1, false, 0x0A}, {3, 1, false, 0x3A}, {4, 2, false, 0x2E},
+      {0, 0, false, 0x03}, {0, 3, false, 0x03}, {7, 1, false, 0x03}, {0, 1, true, 0x43},  {1, 2, true, 0x5E},
   };
   ASSERT_EQ(port.openPort(1), 0);
   for (const Case& c : cases) {
@@ -255,11 +253,13 @@ TEST_F(SerialPortTest, EveryEndOfTheProgramGivesThePortBack) {
   } cases[] = {
       {"exit with code 0", [](pc::ExitChain& e) { e.exit(0); }},
       {"exit with another code", [](pc::ExitChain& e) { e.exit(3); }},
-      {"SIGTERM", [](pc::ExitChain& e) {
+      {"SIGTERM",
+       [](pc::ExitChain& e) {
          pc::ExitChain::raisePending(SIGTERM);
          e.checkSignals();
        }},
-      {"SIGHUP", [](pc::ExitChain& e) {
+      {"SIGHUP",
+       [](pc::ExitChain& e) {
          pc::ExitChain::raisePending(SIGHUP);
          e.checkSignals();
        }},

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "pc/link_setting.h"
-#include "pc/link_telnet.h"
+#include "pc/host/link_setting.h"
+#include "pc/host/link_telnet.h"
 
 namespace pc {
 namespace {
@@ -42,9 +42,13 @@ TEST_F(TelnetFramingTest, AgreesToWhatItOfferedAndRefusesTheRest) {
 }
 
 TEST_F(TelnetFramingTest, DoublesTheByteFFItSends) {
-  const std::string data = "\x1b[1mA\xFF" "B\xFF\xFF";
+  const std::string data =
+      "\x1b[1mA\xFF"
+      "B\xFF\xFF";
   framing.send(data.data(), data.size());
-  EXPECT_EQ(wire, "\x1b[1mA\xFF\xFF" "B\xFF\xFF\xFF\xFF");
+  EXPECT_EQ(wire,
+            "\x1b[1mA\xFF\xFF"
+            "B\xFF\xFF\xFF\xFF");
 }
 
 TEST_F(TelnetFramingTest, StripsNegotiationAndTakesEnterAsOneCr) {
@@ -61,7 +65,9 @@ TEST_F(TelnetFramingTest, StripsNegotiationAndTakesEnterAsOneCr) {
       {"CR CR LF", "\r\r\n", "\r\r"},
       {"LF alone stays", "\n", "\n"},
       {"NUL alone stays", bytes({'\0'}), bytes({'\0'})},
-      {"a doubled FF is the byte FF", bytes({'a', IAC, IAC, 'b'}), "a\xFF" "b"},
+      {"a doubled FF is the byte FF", bytes({'a', IAC, IAC, 'b'}),
+       "a\xFF"
+       "b"},
       {"negotiation inside keys", bytes({'a', IAC, WONT, ECHO_, 'b'}), "ab"},
   };
   for (const Case& c : cases) {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "pc/host_pc.h"
+#include "pc/host/host_pc.h"
 
 int main(int argc, char** argv) {
   std::string error;

@@ -1,0 +1,21 @@
+#pragma once
+// A writer's output file in outputDir, written whole: created anew
+// (replacing a file of the same name in any case), written, closed. A failed
+// create, write or close stops the run with its DOS error number.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "converter/converter.h"
+#include "pc/dos/files.h"
+
+namespace dropmend {
+
+void writeOutputFile(Converter& converter, std::string_view name, std::string_view bytes,
+                     pc::FileAccess access = pc::FileAccess::everyone);
+
+// Text lines, each followed by CR LF, as one file's content.
+std::string textLines(const std::vector<std::string>& lines);
+
+}  // namespace dropmend

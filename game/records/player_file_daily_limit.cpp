@@ -1,0 +1,28 @@
+// One game a day: a caller whose record shows today's date is sent away.
+#include "game/shell/door.h"
+
+namespace tumbla {
+
+namespace {
+
+void sendRefusal(Door& door) {
+  Terminal& term = door.term;
+  term.sendText("\x1b[2J");
+  term.sendText("\x1b[1;37m\x1b[10;25HSorry " + shownName(door.info.callerFirstName).str() + " but you may only");
+  term.sendText("\x1b[1;37m\x1b[11;25Hplay \x1b[1;33mTumbla ");
+  term.sendText("\x1b[1;37mONCE a day");
+  term.sendText("\x1b[1;34m\x1b[12;25HPlease try again tomorrow...");
+  term.sendText("\x1b[0m");
+}
+
+}  // namespace
+
+bool checkOncePerDay(Door& door) {
+  const PlayerLookup& found = door.lookup;
+  if (!found.playedThisMonth || found.lastPlayedDate != door.term.todayText()) return true;
+  sendRefusal(door);
+  door.term.delay(5000);
+  door.pc.exit(0);
+}
+
+}  // namespace tumbla

@@ -1,0 +1,52 @@
+// The start-up's look into the player file: the caller's record, the two
+// best games the board shows, and the restart of a new month's file.
+#include "game/records/player_file.h"
+#include "game/shell/door.h"
+#include "pc/dos/file_lock.h"
+
+namespace tumbla {
+
+namespace {
+
+constexpr std::string_view kNoBestGame = "-0-";
+
+}  // namespace
+
+void lookUpPlayer(Door& door) {
+  door.term.currentDateText();
+  const CountedString today = door.term.todayText();
+  const CountedString name = storedName(door.info.fullName());
+  pc::Dos& dos = door.pc.dos();
+  PlayerLookup& found = door.lookup;
+  found = PlayerLookup{};
+
+  // Held while a new month's file is put in place, so that a game another
+  // node records meanwhile is not lost. Without a lock the lookup still runs.
+  pc::FileLock lock(dos);
+  lock.lock(door.playerFile);
+  const PlayerTable table = readPlayerFile(dos, door.playerFile);
+
+  // The month's best game is taken from the file as found, so the first
+  // caller of a month still sees last month's.
+  if (const PlayerRecord* best = bestGameRecord(table)) found.monthBestText = best->bestGame;
+
+  const PlayerRecord* mine = findPlayer(table, name);
+  if (isNewMonth(table, today)) {
+    // The caller's fresh record starts the month; its old date still lets
+    // the caller play today.
+    found.playedThisMonth = true;
+    if (mine != nullptr) {
+      found.lastPlayedDate = mine->lastPlayed;
+    } else if (!table.empty()) {
+      found.lastPlayedDate = table.front().lastPlayed;
+    }
+    found.yourBestText = kNoBestGame;
+    writePlayerFile(dos, door.playerFile, {makeRecord(name, today, 0, 0)});
+    return;
+  }
+  found.playedThisMonth = mine != nullptr;
+  found.lastPlayedDate = mine != nullptr ? mine->lastPlayed : CountedString();
+  found.yourBestText = mine != nullptr ? mine->bestGame : CountedString(kNoBestGame);
+}
+
+}  // namespace tumbla

@@ -1,0 +1,45 @@
+// Recording a finished game in the player file.
+#include <algorithm>
+
+#include "game/records/top_ten.h"
+#include "game/shell/door.h"
+#include "pc/dos/file_lock.h"
+
+namespace tumbla {
+
+void foldGame(PlayerTable& table, std::string_view name, std::string_view today, long score) {
+  score = std::max(score, 0L);
+  PlayerRecord mine = makeRecord(name, today, score, score);
+  const auto old =
+      std::find_if(table.begin(), table.end(), [&](const PlayerRecord& r) { return r.playerName == name; });
+  if (old != table.end()) {
+    mine.bestGame = score > bestGameValue(*old) ? mine.bestGame : old->bestGame;
+    mine.monthTotal = makeRecord(name, today, 0, monthTotalValue(*old) + score).monthTotal;
+    table.erase(old);
+  }
+  const long total = monthTotalValue(mine);
+  const auto place =
+      std::find_if(table.begin(), table.end(), [&](const PlayerRecord& r) { return monthTotalValue(r) <= total; });
+  table.insert(place, mine);
+}
+
+void recordGame(Door& door) {
+  pc::Dos& dos = door.pc.dos();
+  // The day the game ended: a game may run past midnight, and past the end
+  // of a month that another node has already started afresh.
+  door.term.currentDateText();
+  const CountedString today = door.term.todayText();
+  // The whole read, change and replace is one turn on a multi-node board:
+  // two games that end together both count.
+  pc::FileLock lock(dos);
+  lock.lock(door.playerFile);
+  PlayerTable table = readPlayerFile(dos, door.playerFile);
+  // A month may have turned while the game ran (or another node found the
+  // file unreadable): the game then starts the new month's file.
+  if (isNewMonth(table, today)) table.clear();
+  foldGame(table, storedName(door.info.fullName()), today, door.card.grandTotal);
+  // A file that cannot be written leaves the game unrecorded, silently.
+  writePlayerFile(dos, door.playerFile, table);
+}
+
+}  // namespace tumbla

@@ -1,0 +1,41 @@
+// Labels and totals of the score card box.
+#include "game/play/score_card.h"
+#include "game/screens/score_card_layout.h"
+#include "game/screens/score_card_text.h"
+
+namespace tumbla {
+
+void writeLabel(Door& door, int category, bool highlighted) {
+  using namespace card_style;
+  const CategoryPlace& p = placeOf(category);
+  const bool taken = door.card.taken[category - 1];
+  const std::string_view style = taken ? (highlighted ? kTakenCursor : kTaken) : (highlighted ? kOpenCursor : kOpen);
+  ScreenText().colour(style).at(p.row, p.labelCol).text(p.label).send(door.term);
+}
+
+void writeTakenLabels(Door& door) {
+  for (int c = 1; c <= kCategories; ++c) {
+    if (!door.card.taken[c - 1]) continue;
+    const CategoryPlace& p = placeOf(c);
+    ScreenText().at(p.row, p.labelCol).colour(card_style::kTaken).text(p.label).send(door.term);
+  }
+}
+
+void writeTotals(Door& door) {
+  const ScoreCard& card = door.card;
+  struct Total {
+    int row;
+    const CountedString& text;
+  };
+  const Total totals[] = {
+      {kUpperTotalRow, card.upperTotalText},
+      {kLowerTotalRow, card.lowerTotalText},
+      {kBonusRow, card.bonusText},
+      {kGrandTotalRow, card.grandTotalText},
+  };
+  // Written over what stood there: totals only grow, so no digit is left behind.
+  for (const Total& t : totals)
+    ScreenText().colour(card_style::kTotal).at(t.row, kTotalsCol).text(t.text).send(door.term);
+}
+
+}  // namespace tumbla

@@ -1,0 +1,68 @@
+// The notice the exit sequence shows before the caller goes back to the
+// board: where to get help with the game.
+#include "game/screens/board_screens.h"
+#include "game/screens/board_screens_encoder.h"
+#include "game/shell/door.h"
+
+namespace tumbla {
+
+namespace {
+
+using namespace screen;
+
+constexpr std::string_view kClear = "\x1b[40m\x1b[2J";
+
+// A double frame over rows 1 to 9, columns 19 to 52, and its shadow one
+// column right and one row down.
+constexpr Canvas supportCanvas() {
+  constexpr Attr kFrame = sgr("1;36;44");
+  constexpr Attr kTitle = sgr("1;33;44");
+  constexpr Attr kText = sgr("1;37;44");
+  constexpr Attr kShadow = sgr("1;30;40");
+  Canvas c;
+  c.fill(2, 20, 8, 51, kText);
+  c.put(1, 19, kFrame, 201);
+  c.repeat(1, 20, 32, kFrame, 205);
+  c.put(1, 52, kFrame, 187);
+  for (int row = 2; row <= 8; ++row) {
+    c.put(row, 19, kFrame, 186);
+    c.put(row, 52, kFrame, 186);
+  }
+  c.put(3, 19, kFrame, 199);
+  c.repeat(3, 20, 32, kFrame, 196);
+  c.put(3, 52, kFrame, 182);
+  c.put(9, 19, kFrame, 200);
+  c.repeat(9, 20, 32, kFrame, 205);
+  c.put(9, 52, kFrame, 188);
+
+  c.text(2, 26, kTitle, "Tumbla On-Line Game");
+  c.text(4, 22, kText, "Questions or trouble with");
+  c.text(5, 22, kText, "this game? Leave a message");
+  c.text(6, 22, kText, "for the sysop of this BBS,");
+  c.text(7, 22, kText, "who will help you or pass");
+  c.text(8, 22, kText, "it on to the game's author.");
+
+  for (int row = 2; row <= 9; ++row) c.put(row, 53, kShadow, 219);
+  c.repeat(10, 20, 34, kShadow, 223);
+  return c;
+}
+
+constexpr auto kSupportDraft = [] {
+  ScreenBytes<1024> out;
+  out.add(kClear);
+  TerminalState state;
+  encode(supportCanvas(), clearedScreen(), state, out);
+  // What follows writes in its own foreground over a black screen.
+  setBackground(state, out, sgr("40"));
+  return out;
+}();
+static_assert(kSupportDraft.fits());
+constexpr auto kSupport = fixedScreen<kSupportDraft.size()>(kSupportDraft);
+
+}  // namespace
+
+std::string_view supportScreen() { return kSupport.view(); }
+
+void sendSupportScreen(Door& door) { door.term.sendScreen(supportScreen()); }
+
+}  // namespace tumbla

@@ -1,0 +1,37 @@
+#pragma once
+// What the game knows of the call: DORINFO1.DEF and tumbla.cfg as read at
+// start-up, held for the whole run.
+
+#include <string_view>
+
+#include "pc/dos/counted_string.h"
+#include "pc/dos/files.h"
+
+namespace tumbla {
+
+using pc::CountedString;
+
+struct DropFileInfo {
+  CountedString speedText;        // 0..4 characters ("19200" widened); "0 BA" is local mode
+  CountedString callerFirstName;  // up to 15
+  CountedString callerLastName;   // up to 15
+  CountedString graphicsFlag;     // "0": a caller without colour
+  CountedString timeLimitText;    // up to 3
+  CountedString portName;         // up to 4, from tumbla.cfg
+  CountedString lockedSpeed;      // up to 5, or "NO"
+
+  bool isLocal() const { return speedText == "0 BA"; }
+  long timeLimitMinutes() const;
+  // First name, one blank, last name: the player file's key.
+  CountedString fullName() const;
+};
+
+// Both fail (return false) only when the file cannot be opened.
+bool loadDropFile(const pc::Dos& dos, std::string_view directory, DropFileInfo& info);
+bool loadGameConfig(const pc::Dos& dos, std::string_view directory, DropFileInfo& info);
+
+// A name from a drop file as it may be shown: control characters (below 32,
+// and 127) become blanks, so a crafted name cannot drive a terminal.
+CountedString shownName(std::string_view name);
+
+}  // namespace tumbla

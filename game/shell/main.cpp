@@ -1,0 +1,25 @@
+// tumbla: the door game. The command line is the game's own; the PC it runs
+// on is set up from the PC_* settings of the door script.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/serial/remote_link.h"
+#include "game/serial/serial_port.h"
+#include "game/shell/door.h"
+#include "pc/host/host_pc.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto host = pc::HostPc::start(error);
+  if (!host) {
+    std::fprintf(stderr, "tumbla: %s\n", error.c_str());
+    return 0;  // the game ends every run with 0, as a failed start does
+  }
+  // The UART driver is the remote link; its exit hook goes in before
+  // anything else of the game runs.
+  tumbla::SerialPort link(host->pc().machine());
+  link.installExitHook(host->pc().exits());
+  tumbla::Door door(host->pc(), link);
+  tumbla::startUp(door, std::vector<std::string>(argv + 1, argv + argc));
+}

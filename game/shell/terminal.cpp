@@ -1,0 +1,128 @@
+#include "game/shell/terminal.h"
+
+#include <cstdio>
+
+namespace tumbla {
+
+namespace {
+
+CountedString twoDigits(int value) {
+  char text[3] = {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10), 0};
+  return text;
+}
+
+}  // namespace
+
+void Terminal::sendText(std::string_view text) {
+  pc_.console().write(text);  // the sysop sees it even when the carrier is gone
+  if (info_.isLocal()) return;
+  if (!link_.carrierPresent()) handleCarrierLoss();
+  link_.sendBytes(text.data(), text.size());
+}
+
+void Terminal::sendScreen(std::string_view screen) {
+  while (!screen.empty()) {
+    const std::size_t piece = std::min<std::size_t>(screen.size(), CountedString::kCapacity);
+    sendText(screen.substr(0, piece));
+    screen.remove_prefix(piece);
+  }
+}
+
+std::uint8_t Terminal::readKey() {
+  if (!info_.isLocal() && !link_.carrierPresent()) handleCarrierLoss();
+  pc::Keyboard& keyboard = pc_.keyboard();
+  bool local = false;
+  // The count is brought up to date on every call, not only while waiting:
+  // keys typed ahead would otherwise leave it stale (or never set) when the
+  // game looks at it.
+  updateMinutesLeft();
+  for (;;) {
+    if (!link_.receiveBufferEmpty()) {
+      local = keyboard.keyReady();
+      break;
+    }
+    local = keyboard.keyWaiting();  // idles until input on either side or the next tick
+    if (local) break;
+    updateMinutesLeft();
+  }
+  if (!link_.receiveBufferEmpty())
+    lastKey_ = static_cast<std::uint8_t>(pc::upperLetter(static_cast<char>(link_.receiveByte())));
+  // A key at the console wins; the caller's byte taken above is dropped.
+  if (local) lastKey_ = static_cast<std::uint8_t>(pc::upperLetter(static_cast<char>(keyboard.readKey())));
+  return lastKey_;
+}
+
+void Terminal::startTimeWatch() {
+  const CountedString digits = clockDigitsText();
+  startDay_ = pc::dayNumber(pc_.clock().date());
+  endMinute_ =
+      pc::decimalOrZero(digits.left(2)) * 60 + pc::decimalOrZero(digits.view().substr(2, 2)) + info_.timeLimitMinutes();
+}
+
+void Terminal::updateMinutesLeft() {
+  const CountedString digits = clockDigitsText();
+  // A call that runs past midnight keeps counting down: each day since the
+  // start adds a day's minutes, so nobody gains a day of time.
+  const long daysSinceStart = static_cast<long>(pc::dayNumber(pc_.clock().date()) - startDay_);
+  const long minuteNow =
+      pc::decimalOrZero(digits.left(2)) * 60 + pc::decimalOrZero(digits.view().substr(2, 2)) + 1440 * daysSinceStart;
+  minutesLeft_ = endMinute_ - minuteNow - 2;
+  minutesLeftText_ = std::to_string(minutesLeft_);
+  if (!info_.isLocal() && !link_.carrierPresent()) handleCarrierLoss();
+}
+
+CountedString Terminal::clockDigitsText() {
+  const pc::DosTime now = pc_.clock().time();
+  clockText_ = twoDigits(now.hour) + ":" + twoDigits(now.minute).view();
+  return twoDigits(now.hour) + twoDigits(now.minute).view();
+}
+
+void Terminal::currentDateText() {
+  const pc::DosDate today = pc_.clock().date();
+  todayText_ = twoDigits(today.month) + "-" + twoDigits(today.day).view() + "-" + std::to_string(today.year);
+}
+
+void Terminal::askContinue() {
+  while (readKey() != 'Y' && lastKey_ != 'N' && lastKey_ != kEnter) {
+  }
+  if (lastKey_ == 'N' && menuBox_) menuBox_();
+}
+
+void Terminal::delay(int ms) {
+  if (info_.isLocal()) {
+    pc_.delay(ms);
+    return;
+  }
+  const std::int64_t deadline = pc_.clock().monotonicMs() + ms;
+  do {
+    pc_.idle().waitUntil(deadline, false);  // a hang-up wakes it
+    pc_.exits().checkSignals();
+    if (!link_.carrierPresent()) handleCarrierLoss();
+  } while (pc_.clock().monotonicMs() < deadline);
+}
+
+void Terminal::bellToModem() {
+  if (info_.isLocal()) return;
+  const char bell = 7;
+  link_.sendBytes(&bell, 1);
+}
+
+// Six lines appended to tumbla.log in the current directory; nothing is shown.
+void Terminal::handleCarrierLoss() {
+  currentDateText();
+  clockDigitsText();
+  const std::string box = "\xFE \xFE";
+  pc::FileWriter log(pc_.dos());
+  if (log.append("tumbla.log") == pc::kDosOk) {
+    log.writeLine(" ");
+    log.writeLine(" " + box + " Tumbla On-Line Game error checking \xFE   ");
+    log.writeLine(" " + box + std::string(9, ' ') + "carrier dropped!!" + std::string(12, ' ') + "\xFE ");
+    log.writeLine("          On " + todayText_.str() + "  At " + clockText_.str());
+    log.writeLine("              by " + info_.callerFirstName.str() + " " + info_.callerLastName.str());
+    log.writeLine(" " + std::string(42, '\xCD'));
+    log.close();  // a log that cannot be written is lost; the call still ends
+  }
+  pc_.exit(0);
+}
+
+}  // namespace tumbla

@@ -1,0 +1,68 @@
+#pragma once
+// The game's terminal layer: every text goes to the local console first and
+// then, in remote mode, to the caller; every key comes from either side. It
+// keeps the minutes left while it waits and watches the carrier.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "game/serial/remote_link.h"
+#include "game/shell/drop_file_info.h"
+#include "pc/pc.h"
+
+namespace tumbla {
+
+inline constexpr std::string_view ansiPrefix = "\x1b[";
+inline constexpr char kEnter = '\r';
+
+class Terminal {
+ public:
+  Terminal(pc::Pc& pc, const DropFileInfo& info, RemoteLink& link) : pc_(pc), info_(info), link_(link) {}
+
+  void sendText(std::string_view text);  // at most 255 bytes, sent unchanged
+  // Sends a longer fixed text in pieces of at most 255 bytes.
+  void sendScreen(std::string_view screen);
+  std::uint8_t readKey();  // waits; upper-cased into lastKey
+  std::uint8_t lastKey() const { return lastKey_; }
+
+  void startTimeWatch();
+  void updateMinutesLeft();
+  long minutesLeft() const { return minutesLeft_; }
+  const CountedString& minutesLeftText() const { return minutesLeftText_; }
+
+  CountedString clockDigitsText();  // HHMM; also sets clockText
+  void currentDateText();           // sets todayText
+  const CountedString& todayText() const { return todayText_; }
+  const CountedString& clockText() const { return clockText_; }
+
+  void askContinue();  // until Y, N or Enter; N brings the menu box back
+  void setMenuBox(std::function<void()> menuBox) { menuBox_ = std::move(menuBox); }
+  [[noreturn]] void handleCarrierLoss();
+
+  // A pause in milliseconds. The caller's screen keeps receiving meanwhile,
+  // and a carrier lost during it is logged at once: a BBS that hangs up may
+  // kill the door a moment later.
+  void delay(int ms);
+  // The bell, to the caller only (nothing in local mode).
+  void bellToModem();
+
+  pc::Pc& pc() { return pc_; }
+  RemoteLink& link() { return link_; }
+  const DropFileInfo& info() const { return info_; }
+
+ private:
+  pc::Pc& pc_;
+  const DropFileInfo& info_;
+  RemoteLink& link_;
+  std::uint8_t lastKey_ = 0;
+  long endMinute_ = 0;
+  long minutesLeft_ = 0;
+  std::int64_t startDay_ = 0;
+  std::function<void()> menuBox_;
+  CountedString minutesLeftText_;
+  CountedString todayText_;
+  CountedString clockText_;
+};
+
+}  // namespace tumbla

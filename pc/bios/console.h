@@ -1,0 +1,54 @@
+#pragma once
+// The local console: the CON device through ANSI.SYS, and direct video
+// writes (the Crt way: clear, position, colour, text) that keep their own
+// colour and leave the ANSI colour state alone. Both draw on one screen
+// model with one cursor.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "pc/bios/ansi_interpreter.h"
+#include "pc/bios/screen_model.h"
+
+namespace pc {
+
+class Presenter;
+
+class Console {
+ public:
+  Console() : ansi_(screen_) {}
+
+  // Text written to CON, escape sequences rendered by ANSI.SYS.
+  void write(std::string_view bytes);
+
+  // Direct writes.
+  void clearScreen();               // the direct background, cursor home
+  void gotoXY(int col, int row);    // 1-based
+  void textColor(int colour);       // 0..15, +128 blinks
+  void textBackground(int colour);  // 0..7
+  void writeDirect(std::string_view text);
+  void writeLineDirect(std::string_view text);  // text, then CR LF
+  std::uint8_t directAttribute() const { return directAttr_; }
+
+  ScreenModel& screen() { return screen_; }
+  const ScreenModel& screen() const { return screen_; }
+  const AnsiInterpreter& ansi() const { return ansi_; }
+
+  // Where the screen is mirrored (none when there is no local terminal).
+  void setPresenter(Presenter* presenter) { presenter_ = presenter; }
+  Presenter* presenter() const { return presenter_; }
+  // Mirrors what changed; the PC calls it before it waits and at the end.
+  void flush();
+  // Called for each bell written to the console.
+  void setBell(std::function<void()> bell) { bell_ = std::move(bell); }
+
+ private:
+  ScreenModel screen_;
+  AnsiInterpreter ansi_;
+  std::uint8_t directAttr_ = 0x07;
+  Presenter* presenter_ = nullptr;
+  std::function<void()> bell_;
+};
+
+}  // namespace pc

@@ -1,0 +1,14 @@
+#include "pc/bios/speaker.h"
+
+#include <unistd.h>
+
+namespace pc {
+
+void BellSpeaker::sound(int, int) {
+  // A terminal has one bell, whatever the pitch; the PC itself waits out the length.
+  if (fd_ < 0) return;
+  const char bell = '\a';
+  [[maybe_unused]] ssize_t ignored = ::write(fd_, &bell, 1);
+}
+
+}  // namespace pc

@@ -1,0 +1,65 @@
+#include "pc/dos/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace pc {
+
+namespace {
+
+int openForLock(const std::string& hostPath) {
+  int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  return fd;
+}
+
+// Whether the descriptor still names the file at the path: a holder before
+// us may have renamed a new file over the one we waited on.
+bool stillInPlace(int fd, const std::string& hostPath) {
+  struct stat held, named;
+  if (::fstat(fd, &held) != 0 || ::stat(hostPath.c_str(), &named) != 0) return false;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+int FileLock::acquire(std::string_view dosPath, bool wait) {
+  unlock();
+  for (;;) {
+    std::string host;
+    if (int error = dos_.resolveForCreate(dosPath, host)) return error;
+    const int fd = openForLock(host);
+    if (fd < 0) return dosErrorFromErrno(errno);
+    int rc;
+    do {
+      rc = ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+      const int error = errno == EWOULDBLOCK ? kAccessDenied : dosErrorFromErrno(errno);
+      ::close(fd);
+      return error;
+    }
+    if (stillInPlace(fd, host)) {
+      fd_ = fd;
+      return kDosOk;
+    }
+    ::close(fd);
+  }
+}
+
+int FileLock::lock(std::string_view dosPath) { return acquire(dosPath, true); }
+
+int FileLock::tryLock(std::string_view dosPath) { return acquire(dosPath, false); }
+
+void FileLock::unlock() {
+  if (fd_ < 0) return;
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace pc

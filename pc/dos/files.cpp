@@ -1,0 +1,319 @@
+#include "pc/dos/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace pc {
+
+int dosErrorFromErrno(int hostErrno) {
+  switch (hostErrno) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY:
+      return kAccessDenied;
+    default:
+      return kWriteFailed;
+  }
+}
+
+std::string joinPath(std::string_view directory, std::string_view name) {
+  std::string path(directory);
+  path += '\\';
+  path += name;
+  return path;
+}
+
+bool Dos::nameCaseFromSetting(const char* value, NameCase& out, std::string& error) {
+  if (value == nullptr || std::strcmp(value, "lower") == 0) {
+    out = NameCase::lower;
+  } else if (std::strcmp(value, "upper") == 0) {
+    out = NameCase::upper;
+  } else if (std::strcmp(value, "asis") == 0) {
+    out = NameCase::asis;
+  } else {
+    error = std::string("PC_NAMES=") + value + " is not a naming case: use lower, upper or asis";
+    return false;
+  }
+  return true;
+}
+
+int Dos::takeFault(Op op) const {
+  int& fault = faults_[static_cast<int>(op)];
+  const int error = fault;
+  fault = 0;
+  return error;
+}
+
+namespace {
+
+// DOS paths use backslashes; the host's use slashes. Both are accepted.
+std::vector<std::string> components(std::string_view dosPath, bool& absolute) {
+  std::vector<std::string> parts;
+  absolute = !dosPath.empty() && (dosPath[0] == '\\' || dosPath[0] == '/');
+  std::string part;
+  for (char c : dosPath) {
+    if (c == '\\' || c == '/') {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+std::string joinHost(const std::string& base, const std::string& name) {
+  if (base.empty()) return name;
+  if (base == "/") return "/" + name;
+  return base + "/" + name;
+}
+
+bool exists(const std::string& hostPath) {
+  struct stat st;
+  return ::lstat(hostPath.c_str(), &st) == 0;
+}
+
+bool isDirectory(const std::string& hostPath) {
+  struct stat st;
+  return ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The entry of `dir` whose name matches `name` without regard to case: the
+// exact name first, then the first in the directory's order.
+bool findEntry(const std::string& dir, const std::string& name, std::string& found) {
+  if (name == "." || name == "..") {
+    found = name;
+    return true;
+  }
+  if (exists(joinHost(dir.empty() ? "." : dir, name))) {
+    found = name;
+    return true;
+  }
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return false;
+  bool matched = false;
+  while (dirent* entry = ::readdir(d)) {
+    if (::strcasecmp(entry->d_name, name.c_str()) == 0) {
+      found = entry->d_name;
+      matched = true;
+      break;
+    }
+  }
+  ::closedir(d);
+  return matched;
+}
+
+// Resolves every component but the last; fills `dir` with the host path of
+// the directory. Returns 0 or kPathNotFound.
+int resolveDirectory(const std::vector<std::string>& parts, bool absolute, std::string& dir) {
+  dir = absolute ? "/" : "";
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    std::string found;
+    if (!findEntry(dir, parts[i], found)) return kPathNotFound;
+    dir = joinHost(dir, found);
+    if (!isDirectory(dir)) return kPathNotFound;
+  }
+  return kDosOk;
+}
+
+std::string inCase(std::string name, NameCase nameCase) {
+  for (char& c : name) {
+    if (nameCase == NameCase::lower && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (nameCase == NameCase::upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return name;
+}
+
+// Opens an existing file (found without regard to case) for reading.
+int openForReading(const Dos& dos, std::string_view dosPath, std::FILE*& file) {
+  if (int fault = dos.takeFault(Dos::Op::open)) return fault;
+  std::string host;
+  if (int error = dos.resolveExisting(dosPath, host)) return error;
+  if (isDirectory(host)) return kAccessDenied;
+  file = std::fopen(host.c_str(), "rb");
+  if (file == nullptr) return dosErrorFromErrno(errno);
+  return kDosOk;
+}
+
+}  // namespace
+
+int Dos::resolveExisting(std::string_view dosPath, std::string& hostPath) const {
+  bool absolute = false;
+  const auto parts = components(dosPath, absolute);
+  if (parts.empty()) return kPathNotFound;
+  std::string dir;
+  if (int error = resolveDirectory(parts, absolute, dir)) return error;
+  std::string found;
+  if (!findEntry(dir, parts.back(), found)) return kFileNotFound;
+  hostPath = joinHost(dir, found);
+  return kDosOk;
+}
+
+int Dos::resolveForCreate(std::string_view dosPath, std::string& hostPath) const {
+  bool absolute = false;
+  const auto parts = components(dosPath, absolute);
+  if (parts.empty()) return kPathNotFound;
+  std::string dir;
+  if (int error = resolveDirectory(parts, absolute, dir)) return error;
+  std::string found;
+  if (!findEntry(dir, parts.back(), found)) found = inCase(parts.back(), nameCase_);
+  hostPath = joinHost(dir, found);
+  return kDosOk;
+}
+
+bool fileExists(const Dos& dos, std::string_view dosPath) {
+  std::string host;
+  return dos.resolveExisting(dosPath, host) == kDosOk && !isDirectory(host);
+}
+
+// --- TextReader ---
+
+int TextReader::open(std::string_view dosPath) {
+  close();
+  return openForReading(dos_, dosPath, file_);
+}
+
+int TextReader::next() {
+  if (pushedBack_ >= 0) {
+    const int c = pushedBack_;
+    pushedBack_ = -1;
+    return c;
+  }
+  if (file_ == nullptr || stopped_) return EOF;
+  const int c = std::getc(file_);
+  if (c == 0x1A) stopped_ = true;  // Ctrl-Z ends a DOS text file
+  return stopped_ ? EOF : c;
+}
+
+bool TextReader::atEnd() {
+  const int c = next();
+  if (c == EOF) return true;
+  pushedBack_ = c;
+  return false;
+}
+
+CountedString TextReader::readLine() {
+  CountedString line;
+  for (;;) {
+    const int c = next();
+    if (c == EOF) break;
+    if (c == '\r') {
+      const int after = next();
+      if (after != '\n' && after != EOF) pushedBack_ = after;
+      break;
+    }
+    if (c == '\n') break;
+    if (line.size() < CountedString::kCapacity) line += static_cast<char>(c);
+  }
+  return line;
+}
+
+void TextReader::close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  pushedBack_ = -1;
+  stopped_ = false;
+}
+
+// --- FileWriter ---
+
+int FileWriter::openWith(std::string_view dosPath, const char* mode, FileAccess access, Dos::Op op) {
+  close();
+  error_ = 0;
+  if (int fault = dos_.takeFault(op)) return error_ = fault;
+  std::string host;
+  if (int error = dos_.resolveForCreate(dosPath, host)) return error_ = error;
+  if (isDirectory(host)) return error_ = kAccessDenied;
+  const bool append = mode[0] == 'a';
+  const mode_t perms = access == FileAccess::ownerOnly ? 0600 : 0666;
+  const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), perms);
+  if (fd < 0) return error_ = dosErrorFromErrno(errno);
+  if (access == FileAccess::ownerOnly) ::fchmod(fd, 0600);  // a replaced file keeps no wider rights
+  file_ = ::fdopen(fd, append ? "ab" : "wb");
+  if (file_ == nullptr) {
+    ::close(fd);
+    return error_ = dosErrorFromErrno(errno);
+  }
+  return kDosOk;
+}
+
+int FileWriter::create(std::string_view dosPath, FileAccess access) {
+  return openWith(dosPath, "wb", access, Dos::Op::create);
+}
+
+int FileWriter::append(std::string_view dosPath) {
+  return openWith(dosPath, "ab", FileAccess::everyone, Dos::Op::append);
+}
+
+int FileWriter::write(const void* bytes, std::size_t count) {
+  if (error_ != 0) return error_;
+  if (file_ == nullptr) return error_ = kWriteFailed;
+  if (int fault = dos_.takeFault(Dos::Op::write)) return error_ = fault;
+  if (count > 0 && std::fwrite(bytes, 1, count, file_) != count) error_ = kWriteFailed;
+  return error_;
+}
+
+int FileWriter::writeLine(std::string_view text) {
+  write(text);
+  return write("\r\n", 2);
+}
+
+int FileWriter::close() {
+  if (file_ == nullptr) return error_;
+  if (int fault = dos_.takeFault(Dos::Op::close); fault && error_ == 0) error_ = fault;
+  if (std::fclose(file_) != 0 && error_ == 0) error_ = kWriteFailed;
+  file_ = nullptr;
+  return error_;
+}
+
+// --- BinaryReader ---
+
+int BinaryReader::open(std::string_view dosPath) {
+  close();
+  return openForReading(dos_, dosPath, file_);
+}
+
+int BinaryReader::read(void* bytes, std::size_t count) {
+  std::size_t got = 0;
+  if (int error = readSome(bytes, count, got)) return error;
+  return got == count ? kDosOk : kReadPastEnd;
+}
+
+int BinaryReader::readSome(void* bytes, std::size_t count, std::size_t& got) {
+  got = 0;
+  if (file_ == nullptr) return kReadPastEnd;
+  if (int fault = dos_.takeFault(Dos::Op::read)) return fault;
+  got = std::fread(bytes, 1, count, file_);
+  return kDosOk;
+}
+
+long BinaryReader::size() {
+  if (file_ == nullptr) return 0;
+  struct stat st;
+  if (::fstat(::fileno(file_), &st) != 0) return 0;
+  return static_cast<long>(st.st_size);
+}
+
+void BinaryReader::close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+}
+
+}  // namespace pc

@@ -1,0 +1,64 @@
+#include "pc/host/idle.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "pc/bios/console.h"
+#include "pc/dos/clock.h"
+#include "pc/dos/exit_chain.h"
+
+namespace pc {
+
+void HostIdle::addSource(IdleSource* source) {
+  if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+}
+
+void HostIdle::removeSource(IdleSource* source) {
+  sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+}
+
+void HostIdle::waitUntil(std::int64_t deadlineMs, bool wakeOnKey) {
+  // The caller's answer leaves first, then the sysop's screen is drawn.
+  for (IdleSource* source : sources_) source->beforeWait();
+  console_.flush();  // whatever the program drew is on the sysop's screen before it waits
+  const std::int64_t left = deadlineMs - clock_.monotonicMs();
+  pollOnce(static_cast<int>(std::clamp<std::int64_t>(left, 0, 60000)), wakeOnKey);
+}
+
+void HostIdle::service() { pollOnce(0, false); }
+
+void HostIdle::pollOnce(int timeoutMs, bool wakeOnKey) {
+  pollfd fds[8];
+  IdleSource* owners[8];
+  nfds_t count = 0;
+  const int signalFd = ExitChain::signalWakeFd();
+  if (signalFd >= 0) {
+    fds[count] = {signalFd, POLLIN, 0};
+    owners[count++] = nullptr;
+  }
+  const nfds_t keyboardSlot = count;
+  const bool watchKeyboard = wakeOnKey && keyboardFd_ >= 0;
+  if (watchKeyboard) {
+    fds[count] = {keyboardFd_, POLLIN, 0};
+    owners[count++] = nullptr;
+  }
+  for (IdleSource* source : sources_) {
+    if (count == 8) break;
+    const int fd = source->pollFd();
+    if (fd < 0) continue;
+    fds[count] = {fd, source->pollEvents(), 0};
+    owners[count++] = source;
+  }
+  keyboardReadable_ = false;
+  const int ready = ::poll(fds, count, timeoutMs);
+  if (ready <= 0) return;
+  if (watchKeyboard && fds[keyboardSlot].revents != 0) keyboardReadable_ = true;
+  for (nfds_t i = 0; i < count; ++i) {
+    if (owners[i] != nullptr && fds[i].revents != 0) owners[i]->onReady(fds[i].revents);
+  }
+  if (signalFd >= 0 && (fds[0].revents & POLLIN)) exits_.checkSignals();
+}
+
+}  // namespace pc

@@ -1,0 +1,62 @@
+#pragma once
+// Where the PC waits: in poll() on the keyboard, the host links and the
+// signal pipe, until input arrives or a deadline passes. A program polling
+// an empty keyboard in a tight loop therefore costs almost no CPU.
+
+#include <cstdint>
+#include <vector>
+
+namespace pc {
+
+class Clock;
+class Console;
+class ExitChain;
+
+// A host descriptor the PC waits on (a link to a caller).
+class IdleSource {
+ public:
+  virtual ~IdleSource() = default;
+  virtual int pollFd() const = 0;           // -1: nothing to wait on now
+  virtual short pollEvents() const = 0;     // POLLIN, and POLLOUT while output waits
+  virtual void onReady(short revents) = 0;  // after poll() reported the descriptor
+  // Before the PC sleeps: a link writes what the program sent meanwhile.
+  virtual void beforeWait() {}
+};
+
+class Idle {
+ public:
+  virtual ~Idle() = default;
+  virtual void addSource(IdleSource* source) = 0;
+  virtual void removeSource(IdleSource* source) = 0;
+  // Waits until `deadlineMs` on the monotonic clock, or until a source or
+  // (with wakeOnKey) the keyboard has input: returns early then. Services
+  // the sources. A delay waits with wakeOnKey false, so a key typed during
+  // it waits for the next key check instead of waking the PC again and again.
+  virtual void waitUntil(std::int64_t deadlineMs, bool wakeOnKey = true) = 0;
+  // Services ready sources without waiting.
+  virtual void service() = 0;
+};
+
+// The host: one poll() over the keyboard, the sources and the signal pipe.
+class HostIdle final : public Idle {
+ public:
+  HostIdle(Clock& clock, Console& console, ExitChain& exits) : clock_(clock), console_(console), exits_(exits) {}
+  void setKeyboardFd(int fd) { keyboardFd_ = fd; }
+  bool keyboardReadable() const { return keyboardReadable_; }
+
+  void addSource(IdleSource* source) override;
+  void removeSource(IdleSource* source) override;
+  void waitUntil(std::int64_t deadlineMs, bool wakeOnKey = true) override;
+  void service() override;
+
+ private:
+  void pollOnce(int timeoutMs, bool wakeOnKey);
+  Clock& clock_;
+  Console& console_;
+  ExitChain& exits_;
+  int keyboardFd_ = -1;
+  bool keyboardReadable_ = false;
+  std::vector<IdleSource*> sources_;
+};
+
+}  // namespace pc

@@ -1,0 +1,374 @@
+#include "pc/host/link_host.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "pc/host/link_telnet.h"
+
+namespace pc {
+
+namespace {
+
+// A screen is a few kilobytes; a batch this large leaves in one write.
+constexpr std::size_t kOutputBatch = 32 * 1024;
+// The link reads no further ahead of the UART than this.
+constexpr std::size_t kInputAhead = 4096;
+
+struct SpeedEntry {
+  long bps;
+  speed_t code;
+};
+constexpr SpeedEntry kSpeeds[] = {{300, B300},     {600, B600},     {1200, B1200},     {1800, B1800},
+                                  {2400, B2400},   {4800, B4800},   {9600, B9600},     {19200, B19200},
+                                  {38400, B38400}, {57600, B57600}, {115200, B115200}, {230400, B230400}};
+
+// The host's nearest speed to what the divisor gives.
+speed_t nearestSpeed(long bps) {
+  const SpeedEntry* best = &kSpeeds[0];
+  for (const SpeedEntry& e : kSpeeds) {
+    if (std::labs(e.bps - bps) < std::labs(best->bps - bps)) best = &e;
+  }
+  return best->code;
+}
+
+long speedBps(speed_t code) {
+  for (const SpeedEntry& e : kSpeeds) {
+    if (e.code == code) return e.bps;
+  }
+  return 0;
+}
+
+std::int64_t nowMs() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+// What the link changed on a descriptor, to be put back at the end.
+struct HostLink::Saved {
+  int fd;
+  int flags;
+  bool hadMode;
+  termios mode;
+};
+
+// One descriptor in the PC's idle wait.
+class HostLink::Watch final : public IdleSource {
+ public:
+  Watch(HostLink& link, bool reading) : link_(link), reading_(reading) {}
+  int pollFd() const override {
+    if (!link_.connected_ || link_.finished_) return -1;
+    if (reading_) return link_.options_.readFd;
+    return link_.out_.empty() ? -1 : link_.options_.writeFd;
+  }
+  short pollEvents() const override {
+    short events = 0;
+    if (reading_ && link_.in_.size() < kInputAhead) events |= POLLIN;
+    const bool writesHere = !reading_ || link_.writeWatch_ == nullptr;
+    if (writesHere && !link_.out_.empty()) events |= POLLOUT;
+    return events;
+  }
+  void onReady(short revents) override { link_.service(revents, reading_); }
+  void beforeWait() override {
+    if (reading_) link_.flushBeforeWait();  // once per link
+  }
+
+ private:
+  HostLink& link_;
+  bool reading_;
+};
+
+HostLink::HostLink(Options options) : options_(std::move(options)) {
+  if (options_.telnet) {
+    telnet_ = std::make_unique<TelnetFraming>([this](const char* b, std::size_t n) { toWire(b, n); },
+                                              [this](const char* b, std::size_t n) { toCaller(b, n); });
+  }
+  readWatch_ = std::make_unique<Watch>(*this, true);
+  if (options_.writeFd != options_.readFd) writeWatch_ = std::make_unique<Watch>(*this, false);
+}
+
+HostLink::~HostLink() { finish(0); }
+
+bool HostLink::isSocket(int fd) const {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+bool HostLink::open(std::string& error) {
+  for (int fd : {options_.readFd, options_.writeFd}) {
+    if (::fcntl(fd, F_GETFD) < 0) {
+      error = options_.name + ": descriptor " + std::to_string(fd) + " is not open";
+      return false;
+    }
+  }
+  readSocket_ = isSocket(options_.readFd);
+  writeSocket_ = isSocket(options_.writeFd);
+
+  struct stat seenTerminal {};
+  bool terminalDone = false;
+  for (int fd : {options_.readFd, options_.writeFd}) {
+    if (!saved_.empty() && saved_.back().fd == fd) continue;
+    Saved saved{fd, ::fcntl(fd, F_GETFL), false, {}};
+    // Sockets are read and written with MSG_DONTWAIT; anything else is
+    // switched to non-blocking and switched back at the end.
+    if (!isSocket(fd) && saved.flags >= 0) ::fcntl(fd, F_SETFL, saved.flags | O_NONBLOCK);
+    if (::isatty(fd) && ::tcgetattr(fd, &saved.mode) == 0) {
+      struct stat st {};
+      ::fstat(fd, &st);
+      const bool sameTerminal = terminalDone && st.st_rdev == seenTerminal.st_rdev;
+      if (!sameTerminal) {
+        saved.hadMode = true;
+        // A line handed over cooked, with echo on, becomes a raw 8-bit line:
+        // every byte as it comes, nothing echoed, nothing translated.
+        termios raw = saved.mode;
+        raw.c_iflag &=
+            static_cast<tcflag_t>(~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF));
+        raw.c_oflag &= static_cast<tcflag_t>(~OPOST);
+        raw.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL | ICANON | ISIG | IEXTEN));
+        raw.c_cflag &= static_cast<tcflag_t>(~(CSIZE | PARENB));
+        raw.c_cflag |= CS8 | CREAD;
+        if (options_.serialDevice) {
+          // Watch the carrier (a drop hangs the line up) and leave DTR up
+          // when the device is closed: the modem is the BBS's.
+          raw.c_cflag &= static_cast<tcflag_t>(~(CLOCAL | HUPCL | CRTSCTS));
+          deviceSpeed_ = speedBps(cfgetospeed(&saved.mode));
+        }
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        ::tcsetattr(fd, TCSANOW, &raw);
+        seenTerminal = st;
+        terminalDone = true;
+      }
+    }
+    saved_.push_back(saved);
+  }
+
+  if (options_.serialDevice) {
+    int bits = 0;
+    if (::ioctl(options_.readFd, TIOCMGET, &bits) == 0) {
+      deviceLines_ = {(bits & TIOCM_CAR) != 0, (bits & TIOCM_DSR) != 0, (bits & TIOCM_CTS) != 0,
+                      (bits & TIOCM_RNG) != 0};
+      connected_ = deviceLines_.dcd;
+    }
+  }
+  for (int fd : {options_.readFd, options_.writeFd}) {
+    if (isSocket(fd)) {
+      const int on = 1;
+      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);  // fails harmlessly on a local socket
+    }
+  }
+  if (telnet_) telnet_->start();
+  return true;
+}
+
+bool HostLink::deviceState(long& bitsPerSecond, bool& dtr, bool& rts) const {
+  if (!options_.serialDevice) return false;
+  int bits = 0;
+  if (::ioctl(options_.readFd, TIOCMGET, &bits) != 0) bits = TIOCM_DTR | TIOCM_RTS;
+  bitsPerSecond = deviceSpeed_;
+  dtr = (bits & TIOCM_DTR) != 0;
+  rts = (bits & TIOCM_RTS) != 0;
+  return true;
+}
+
+void HostLink::addTo(Idle& idle) {
+  idle.addSource(readWatch_.get());
+  if (writeWatch_) idle.addSource(writeWatch_.get());
+}
+
+void HostLink::removeFrom(Idle& idle) {
+  idle.removeSource(readWatch_.get());
+  if (writeWatch_) idle.removeSource(writeWatch_.get());
+}
+
+void HostLink::service(short revents, bool reading) {
+  if (!connected_ || finished_) return;
+  if (revents & POLLOUT) writeOutput();
+  if (reading && (revents & (POLLIN | POLLHUP | POLLERR))) readInput();
+  if (revents & POLLNVAL) lose();
+  if (!reading && (revents & (POLLHUP | POLLERR))) lose();  // nobody reads our output any more
+  changed();
+}
+
+void HostLink::flushBeforeWait() {
+  answering_ = false;
+  if (options_.serialDevice) checkModemLines();
+  if (!connected_ || finished_ || out_.empty()) return;
+  writeOutput();
+  changed();  // room again: the UART may hand over what it held
+}
+
+// A serial driver hangs the line up when DCD drops, which the next read
+// sees; the modem lines are also read once a second in case it does not.
+void HostLink::checkModemLines() {
+  const std::int64_t now = nowMs();
+  if (!connected_ || finished_ || now - modemCheckedMs_ < 1000) return;
+  modemCheckedMs_ = now;
+  int bits = 0;
+  if (::ioctl(options_.readFd, TIOCMGET, &bits) != 0) return;  // a pseudo-terminal has no modem lines
+  const ModemLines lines{(bits & TIOCM_CAR) != 0, (bits & TIOCM_DSR) != 0, (bits & TIOCM_CTS) != 0,
+                         (bits & TIOCM_RNG) != 0};
+  if (lines == deviceLines_) return;
+  deviceLines_ = lines;
+  if (!lines.dcd) lose();
+  changed();
+}
+
+void HostLink::readInput() {
+  char buffer[4096];
+  while (connected_ && in_.size() < kInputAhead) {
+    const ssize_t n = readSocket_ ? ::recv(options_.readFd, buffer, sizeof buffer, MSG_DONTWAIT)
+                                  : ::read(options_.readFd, buffer, sizeof buffer);
+    if (n > 0) {
+      if (telnet_) {
+        telnet_->fromWire(buffer, static_cast<std::size_t>(n));
+      } else {
+        toCaller(buffer, static_cast<std::size_t>(n));
+      }
+      continue;  // until EAGAIN, so that an end of file behind the data is seen now
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    lose();  // end of file, or EIO, ECONNRESET and the like
+  }
+}
+
+void HostLink::writeOutput() {
+  while (connected_ && !out_.empty()) {
+    const ssize_t n = writeSocket_ ? ::send(options_.writeFd, out_.data(), out_.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
+                                   : ::write(options_.writeFd, out_.data(), out_.size());
+    if (n > 0) {
+      out_.erase(0, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    lose();  // EPIPE, ECONNRESET, EIO
+  }
+}
+
+void HostLink::lose() {
+  connected_ = false;
+  deviceLines_.dcd = false;
+  deviceLines_.dsr = false;
+  in_.clear();
+  out_.clear();
+}
+
+void HostLink::hangUp() {
+  if (!connected_) return;
+  lose();
+  changed();
+}
+
+void HostLink::toCaller(const char* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) in_.push_back(static_cast<std::uint8_t>(bytes[i]));
+}
+
+void HostLink::toWire(const char* bytes, std::size_t count) {
+  if (connected_) out_.append(bytes, count);
+}
+
+ModemLines HostLink::modemLines() const {
+  if (!connected_) return {false, false, deviceLines_.cts, false};
+  return deviceLines_;
+}
+
+bool HostLink::receive(std::uint8_t& byte) {
+  if (in_.empty()) return false;
+  byte = in_.front();
+  in_.pop_front();
+  return true;
+}
+
+bool HostLink::canSend() {
+  if (!connected_ || out_.size() < kOutputBatch) return true;
+  writeOutput();
+  return !connected_ || out_.size() < kOutputBatch;
+}
+
+void HostLink::send(std::uint8_t byte) {
+  if (!connected_) return;  // the line is dead: the byte goes nowhere
+  const char c = static_cast<char>(byte);
+  if (telnet_) {
+    telnet_->send(&c, 1);
+  } else {
+    out_.push_back(c);
+  }
+  if (!answering_) {
+    answering_ = true;
+    writeOutput();
+  }
+}
+
+void HostLink::configure(const LineSettings& settings) {
+  if (!options_.serialDevice || finished_) return;
+  const int fd = options_.readFd;
+  if (!appliedOnce_ || settings.bitsPerSecond != applied_.bitsPerSecond ||
+      settings.lineControl != applied_.lineControl) {
+    termios mode{};
+    if (::tcgetattr(fd, &mode) == 0) {
+      if (settings.bitsPerSecond > 0) {
+        cfsetispeed(&mode, nearestSpeed(settings.bitsPerSecond));
+        cfsetospeed(&mode, nearestSpeed(settings.bitsPerSecond));
+      }
+      static constexpr tcflag_t kSizes[4] = {CS5, CS6, CS7, CS8};
+      const std::uint8_t lcr = settings.lineControl;
+      mode.c_cflag &= static_cast<tcflag_t>(~(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR));
+      mode.c_cflag |= kSizes[lcr & 0x03];
+      if (lcr & 0x04) mode.c_cflag |= CSTOPB;
+      if (lcr & 0x08) {
+        mode.c_cflag |= PARENB;
+        if (!(lcr & 0x10)) mode.c_cflag |= PARODD;  // bit 4 chooses even parity
+        if (lcr & 0x20) mode.c_cflag |= CMSPAR;     // stick parity
+      }
+      ::tcsetattr(fd, TCSANOW, &mode);
+    }
+  }
+  const bool breakOn = (settings.lineControl & 0x40) != 0;
+  if (!appliedOnce_ || breakOn != ((applied_.lineControl & 0x40) != 0)) ::ioctl(fd, breakOn ? TIOCSBRK : TIOCCBRK);
+  int dtr = TIOCM_DTR;
+  int rts = TIOCM_RTS;
+  if (!appliedOnce_ || settings.dtr != applied_.dtr) ::ioctl(fd, settings.dtr ? TIOCMBIS : TIOCMBIC, &dtr);
+  if (!appliedOnce_ || settings.rts != applied_.rts) ::ioctl(fd, settings.rts ? TIOCMBIS : TIOCMBIC, &rts);
+  applied_ = settings;
+  appliedOnce_ = true;
+}
+
+void HostLink::finish(int timeoutMs) {
+  if (finished_) return;
+  const std::int64_t deadline = nowMs() + timeoutMs;
+  while (connected_ && !out_.empty()) {
+    writeOutput();
+    const std::int64_t left = deadline - nowMs();
+    if (out_.empty() || !connected_ || left <= 0) break;
+    pollfd p{options_.writeFd, POLLOUT, 0};
+    if (::poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) break;
+  }
+  finished_ = true;
+  // In reverse, so a descriptor changed twice ends as it was found.
+  for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+    if (it->hadMode) ::tcsetattr(it->fd, TCSANOW, &it->mode);
+    if (it->flags >= 0) ::fcntl(it->fd, F_SETFL, it->flags);
+  }
+  saved_.clear();
+  if (options_.ownsFds) {
+    ::close(options_.readFd);
+    if (options_.writeFd != options_.readFd) ::close(options_.writeFd);
+  }
+}
+
+}  // namespace pc

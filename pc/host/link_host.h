@@ -1,0 +1,102 @@
+#pragma once
+// A link to a caller through host descriptors: the process's stdin and
+// stdout, an inherited descriptor, a TCP connection or a serial device.
+//
+// The first byte of an answer is written at once, so the caller sees the
+// door answer; the rest is gathered and written when the PC idles (waiting
+// for a key, in a delay, or halted waiting for the UART) or when a large
+// batch is full, so a screen leaves in two writes. While the host takes no
+// more, the link takes no more, and the UART's transmitter stays busy.
+//
+// The caller is gone on end of file, a hang-up, a reset or an I/O error, on
+// SIGHUP, and on a serial device when the carrier detect line drops.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/host/idle.h"
+#include "pc/machine/link.h"
+
+namespace pc {
+
+class TelnetFraming;
+
+class HostLink final : public Link {
+ public:
+  struct Options {
+    std::string name;  // for messages: "PC_COM1"
+    int readFd = -1;
+    int writeFd = -1;           // the same as readFd but for stdio
+    bool ownsFds = false;       // opened by the PC itself: closed at the end
+    bool serialDevice = false;  // a real serial port: modem lines, speed, DTR
+    bool telnet = false;
+  };
+
+  explicit HostLink(Options options);
+  ~HostLink() override;
+  HostLink(const HostLink&) = delete;
+  HostLink& operator=(const HostLink&) = delete;
+
+  // Takes the descriptors over: non-blocking, a terminal in raw mode, no
+  // Nagle delay on TCP; on a serial device the carrier is watched.
+  // Everything changed is noted for finish(). Fails with a message.
+  bool open(std::string& error);
+  // The serial device's speed and modem-control lines as found (the UART
+  // starts out as the BBS left the device); false for other links.
+  bool deviceState(long& bitsPerSecond, bool& dtr, bool& rts) const;
+
+  void addTo(Idle& idle);
+  void removeFrom(Idle& idle);
+
+  // The caller is gone (SIGHUP).
+  void hangUp();
+  bool connected() const { return connected_; }
+  // Writes what still waits (waiting at most `timeoutMs`), then gives the
+  // descriptors back as they were found. Runs once.
+  void finish(int timeoutMs);
+  std::size_t outputWaiting() const { return out_.size(); }
+
+  // Link
+  ModemLines modemLines() const override;
+  bool receive(std::uint8_t& byte) override;
+  bool canSend() override;
+  void send(std::uint8_t byte) override;
+  void configure(const LineSettings& settings) override;
+
+ private:
+  class Watch;
+  struct Saved;
+
+  void service(short revents, bool reading);
+  void flushBeforeWait();
+  void checkModemLines();
+  void readInput();
+  void writeOutput();
+  void lose();
+  void toCaller(const char* bytes, std::size_t count);
+  void toWire(const char* bytes, std::size_t count);
+  bool isSocket(int fd) const;
+
+  Options options_;
+  bool connected_ = true;
+  bool finished_ = false;
+  bool readSocket_ = false;
+  bool writeSocket_ = false;
+  ModemLines deviceLines_{true, true, true, false};
+  std::deque<std::uint8_t> in_;
+  std::string out_;
+  std::unique_ptr<TelnetFraming> telnet_;
+  std::unique_ptr<Watch> readWatch_;
+  std::unique_ptr<Watch> writeWatch_;  // only when output has its own descriptor
+  std::vector<Saved> saved_;
+  LineSettings applied_;
+  bool appliedOnce_ = false;
+  bool answering_ = false;  // a byte was written since the PC last waited
+  std::int64_t modemCheckedMs_ = 0;
+  long deviceSpeed_ = 0;
+};
+
+}  // namespace pc

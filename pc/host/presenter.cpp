@@ -1,0 +1,123 @@
+#include "pc/host/presenter.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "pc/bios/cp437.h"
+
+namespace pc {
+
+namespace {
+
+// PC colour (blue-green-red from bit 0) as the ANSI colour number
+// (red-green-blue from bit 0).
+constexpr int kPcToAnsi[8] = {
+    0,  // black
+    4,  // blue
+    2,  // green
+    6,  // cyan
+    1,  // red
+    5,  // magenta
+    3,  // brown
+    7,  // light grey
+};
+
+void appendPosition(std::string& out, int row, int col) {
+  out += "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + 'H';
+}
+
+// The whole attribute in one SGR, from a reset, so nothing the terminal
+// held before (underline, a colour of its own) leaks into the cell.
+void appendAttribute(std::string& out, std::uint8_t attr) {
+  const int fg = kPcToAnsi[attr & 0x07];
+  const int bg = kPcToAnsi[(attr >> 4) & 0x07];
+  out += "\x1b[0;" + std::to_string(((attr & 0x08) ? 90 : 30) + fg) + ';' + std::to_string(40 + bg);
+  if (attr & 0x80) out += ";5";
+  out += 'm';
+}
+
+bool visible(const Cell& cell) {
+  const bool blank = cell.ch == ' ' || cell.ch == 0 || cell.ch == 0xFF;
+  return !blank || (cell.attr & 0x70) != 0;
+}
+
+}  // namespace
+
+void Presenter::drawChanges(const ScreenModel& screen, std::string& body) {
+  const bool everything = !drawnOnce_;
+  int termRow = 0, termCol = 0;  // where the terminal's cursor is; 0: not known
+  int termAttr = -1;
+  for (int row = 1; row <= ScreenModel::kRows; ++row) {
+    for (int col = 1; col <= ScreenModel::kCols; ++col) {
+      const Cell& cell = screen.at(row, col);
+      if (!everything && cell == shown_.at(row, col)) continue;
+      if (row != termRow || col != termCol) appendPosition(body, row, col);
+      if (cell.attr != termAttr) appendAttribute(body, cell.attr);
+      appendUtf8(body, cp437ToUnicode(cell.ch));
+      shown_.at(row, col) = cell;
+      termRow = row;
+      termAttr = cell.attr;
+      // Past column 80 a terminal of 80 columns holds the cursor in its
+      // wrap state and a wider one moves on: either way, position anew.
+      termCol = col == ScreenModel::kCols ? 0 : col + 1;
+    }
+  }
+}
+
+void Presenter::present(const ScreenModel& screen) {
+  if (drawnOnce_ && screen.version() == shownVersion_) return;
+  out_.clear();
+  if (!drawnOnce_) out_ += "\x1b[0m\x1b[2J";  // the normal screen, cleared once
+  std::string body;
+  drawChanges(screen, body);
+  if (!body.empty()) out_ += "\x1b[?25l" + body;  // no cursor flicker while drawing
+  const bool cursorMoved = screen.cursorRow() != shown_.cursorRow() || screen.cursorCol() != shown_.cursorCol();
+  if (!out_.empty() || cursorMoved || !drawnOnce_) {
+    appendPosition(out_, screen.cursorRow(), screen.cursorCol());
+    if (!body.empty()) out_ += "\x1b[?25h";
+    shown_.setCursor(screen.cursorRow(), screen.cursorCol());
+  }
+  drawnOnce_ = true;
+  shownVersion_ = screen.version();
+  flushOut();
+}
+
+void Presenter::finish(const ScreenModel& screen) {
+  if (!drawnOnce_ && screen.version() == 0) return;  // nothing was ever shown
+  present(screen);
+  int lastRow = 0;
+  for (int row = 1; row <= ScreenModel::kRows; ++row)
+    for (int col = 1; col <= ScreenModel::kCols; ++col)
+      if (visible(screen.at(row, col))) lastRow = row;
+  out_ = "\x1b[0m";
+  if (lastRow == 0) {
+    appendPosition(out_, 1, 1);
+  } else {
+    appendPosition(out_, lastRow, 1);
+    out_ += "\r\n";  // the prompt comes on the row below what the program showed
+  }
+  out_ += "\x1b[?25h";
+  flushOut();
+}
+
+void Presenter::flushOut() {
+  std::size_t done = 0;
+  while (done < out_.size()) {
+    const ssize_t n = ::write(fd_, out_.data() + done, out_.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd p{fd_, POLLOUT, 0};
+      if (::poll(&p, 1, 1000) <= 0) break;  // a terminal that takes nothing loses the frame
+    } else {
+      break;  // the terminal is gone (hung up): nothing to show it on
+    }
+  }
+  out_.clear();
+}
+
+}  // namespace pc

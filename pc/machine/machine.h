@@ -1,0 +1,95 @@
+#pragma once
+// The PC's hardware as a driver sees it: the I/O bus (inb/outb), the CPU's
+// interrupt flag (cli/sti/hlt), the interrupt vector table, the master 8259
+// and the UARTs of COM1 to COM4. A port with nothing behind it reads FF.
+//
+// Interrupts are delivered at defined points: at the end of every port
+// access, at sti and hlt, and whenever a link reports bytes, room or a
+// modem-line change (which happens while the PC services its links, during
+// a keyboard check or a delay). Each pending, unmasked IRQ then runs its
+// handler with interrupts off. There are no threads: every run is repeatable.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "pc/machine/link.h"
+#include "pc/machine/pic.h"
+#include "pc/machine/uart.h"
+
+namespace pc {
+
+class Clock;
+class Idle;
+
+// An interrupt vector: the code to run and the data it runs on (a far
+// address, segment and offset). A null code is an IRET.
+struct FarPointer {
+  void (*code)(void* data) = nullptr;
+  void* data = nullptr;
+
+  friend bool operator==(const FarPointer&, const FarPointer&) = default;
+};
+
+// Where COM1 to COM4 sit on a PC: base address and IRQ line.
+struct ComPortWiring {
+  std::uint16_t base;
+  int irq;
+};
+constexpr ComPortWiring kComPorts[4] = {{0x3F8, 4}, {0x2F8, 3}, {0x3E8, 4}, {0x2E8, 3}};
+
+class Machine {
+ public:
+  // A machine whose hlt only delivers what is pending (no host to wait on).
+  Machine();
+  // A machine whose hlt waits in the PC's idle wait until the next interrupt.
+  Machine(Clock& clock, Idle& idle);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // The I/O bus.
+  std::uint8_t inb(std::uint16_t port);
+  void outb(std::uint16_t port, std::uint8_t value);
+
+  // The interrupt flag. hlt waits for the next interrupt; with interrupts
+  // off it returns at once (a real CPU would stop for good).
+  void cli() { interruptFlag_ = false; }
+  void sti();
+  void hlt();
+  bool interruptFlag() const { return interruptFlag_; }
+
+  // The interrupt vector table (DOS int 21h functions 35h and 25h).
+  FarPointer getVector(std::uint8_t number) const { return vectors_[number]; }
+  void setVector(std::uint8_t number, FarPointer handler) { vectors_[number] = handler; }
+
+  // Runs the handlers of pending, unmasked IRQs while interrupts are on.
+  void deliverInterrupts();
+  std::uint64_t interruptsDelivered() const { return delivered_; }
+
+  // The hardware fitted. Every COM port starts with a 16450; a port can be
+  // refitted with another chip or left empty.
+  Uart* uart(int com);  // 1 to 4; nullptr when nothing is fitted
+  void fit(int com, UartChip chip);
+  void unplug(int com);
+  Pic8259& pic() { return pic_; }
+
+  // Wires a port to a link (nullptr: nothing on the line).
+  void attach(int com, Link* link);
+
+ private:
+  static void unexpectedInterrupt(void* machine);
+  Uart* uartAt(std::uint16_t port);
+  void irqLineChanged(int irq);
+  void wireUart(int com);
+
+  Clock* clock_ = nullptr;
+  Idle* idle_ = nullptr;
+  bool interruptFlag_ = true;
+  std::uint64_t delivered_ = 0;
+  std::array<FarPointer, 256> vectors_{};
+  Pic8259 pic_;
+  std::array<std::unique_ptr<Uart>, 4> uarts_;
+  std::array<Link*, 4> links_{};
+};
+
+}  // namespace pc
