@@ -5,7 +5,8 @@
 #include <string>
 
 #include "game/play/scoring.h"
-#include "game/shell/door.h"
+#include "game/play/turn_play.h"
+#include "game/shell/shell.h"
 #include "pc/testing/test_pc.h"
 
 namespace {
@@ -47,17 +48,19 @@ void BM_BytesOfOneTurn(benchmark::State& state) {
   for (auto _ : state) {
     pc::TestPc t;
     CountingLink link;
-    tumbla::Door door(t.pc, link);
-    door.info.speedText = "2400";
-    door.info.callerFirstName = "JOHN";
-    door.info.timeLimitText = "60";
+    tumbla::Call call{t.pc, link};
+    tumbla::Game game;
+    tumbla::Records records;
+    call.term.info().speedText = "2400";
+    call.term.info().callerFirstName = "JOHN";
+    call.term.info().timeLimitText = "60";
     t.clock.set(1992, 3, 7, 10, 0);
-    door.term.startTimeWatch();
-    door.term.updateMinutesLeft();
-    door.turnsUsed = 12;
-    for (int c = 1; c <= 12; ++c) door.card.taken[c - 1] = true;
+    call.term.startTimeWatch();
+    call.term.updateMinutesLeft();
+    game.turnsUsed = 12;
+    for (int c = 1; c <= 12; ++c) game.card.taken[c - 1] = true;
     t.keys.type("26662\r\r\r");
-    t.run([&] { tumbla::playTurns(door); });
+    t.run([&] { tumbla::playTurns(call, game, records.lookup); });
     bytes = link.bytes;
   }
   state.counters["bytes_per_turn"] = static_cast<double>(bytes);

@@ -5,7 +5,8 @@
 
 #include "game/records/player_file.h"
 #include "game/records/top_ten.h"
-#include "game/shell/door.h"
+#include "game/screens/screens.h"
+#include "game/shell/shell.h"
 #include "pc/testing/test_pc.h"
 
 namespace {
@@ -18,28 +19,30 @@ std::string monthOf(int players) {
   return file;
 }
 
-struct Call {
-  explicit Call(const pc::TempDir& dir) : path(dir.file("tumbla.dat")) {
-    door.playerFile = path.c_str();
-    door.info.speedText = "0 BA";
-    door.info.callerFirstName = "Ann";
-    door.info.callerLastName = "Lee";
+struct Session {
+  explicit Session(const pc::TempDir& dir) : path(dir.file("tumbla.dat")) {
+    records.playerFile = path;
+    call.term.info().speedText = "0 BA";
+    call.term.info().callerFirstName = "Ann";
+    call.term.info().callerLastName = "Lee";
     t.clock.set(2026, 12, 22, 12, 0);
-    door.term.currentDateText();
+    call.term.currentDateText();
   }
   std::string path;
   pc::TestPc t;
   tumbla::NoLink link;
-  tumbla::Door door{t.pc, link};
+  tumbla::Call call{t.pc, link};
+  tumbla::Game game;
+  tumbla::Records records;
 };
 
 void BM_LookUpPlayer(benchmark::State& state) {
   pc::TempDir dir;
   dir.write("tumbla.dat", monthOf(static_cast<int>(state.range(0))));
-  Call call(dir);
+  Session s(dir);
   for (auto _ : state) {
-    tumbla::lookUpPlayer(call.door);
-    benchmark::DoNotOptimize(call.door.lookup.monthBestText);
+    tumbla::lookUpPlayer(s.call.term, s.records);
+    benchmark::DoNotOptimize(s.records.lookup.monthBestText);
   }
 }
 BENCHMARK(BM_LookUpPlayer)->Arg(10)->Arg(100)->Arg(1000);
@@ -47,13 +50,13 @@ BENCHMARK(BM_LookUpPlayer)->Arg(10)->Arg(100)->Arg(1000);
 void BM_RecordGame(benchmark::State& state) {
   pc::TempDir dir;
   const std::string month = monthOf(static_cast<int>(state.range(0)));
-  Call call(dir);
-  call.door.card.grandTotal = 250;
+  Session s(dir);
+  s.game.card.grandTotal = 250;
   for (auto _ : state) {
     state.PauseTiming();
     dir.write("tumbla.dat", month);
     state.ResumeTiming();
-    tumbla::recordGame(call.door);
+    tumbla::recordGame(s.call.term, s.game.card, s.records);
   }
 }
 BENCHMARK(BM_RecordGame)->Arg(10)->Arg(100)->Arg(1000);
@@ -61,10 +64,10 @@ BENCHMARK(BM_RecordGame)->Arg(10)->Arg(100)->Arg(1000);
 void BM_ShowTopTen(benchmark::State& state) {
   pc::TempDir dir;
   dir.write("tumbla.dat", monthOf(static_cast<int>(state.range(0))));
-  Call call(dir);
+  Session s(dir);
   for (auto _ : state) {
-    call.t.keys.type("\r");
-    tumbla::showTopTen(call.door);
+    s.t.keys.type("\r");
+    tumbla::showTopTen(s.call.term, s.records);
   }
 }
 BENCHMARK(BM_ShowTopTen)->Arg(10)->Arg(1000);

@@ -4,11 +4,11 @@
 
 namespace tumbla {
 
-void reseedFromClock(Door& door) {
-  const pc::DosTime now = door.pc.clock().time();
+void reseedFromClock(pc::Clock& clock, std::mt19937& random) {
+  const pc::DosTime now = clock.time();
   // Hundredths of a second since midnight.
   const auto seed = static_cast<std::uint32_t>(((now.hour * 60 + now.minute) * 60 + now.second) * 100 + now.hundredths);
-  door.random.seed(seed);
+  random.seed(seed);
 }
 
 int rollDie(std::mt19937& random) {
@@ -21,15 +21,15 @@ int rollDie(std::mt19937& random) {
   return static_cast<int>(r % 6) + 1;
 }
 
-void throwAllDice(Door& door) {
-  reseedFromClock(door);
-  for (std::int16_t& v : door.dice.value) v = static_cast<std::int16_t>(rollDie(door.random));
+void throwAllDice(pc::Clock& clock, Game& game) {
+  reseedFromClock(clock, game.random);
+  for (std::int16_t& v : game.dice.value) v = static_cast<std::int16_t>(rollDie(game.random));
 }
 
-void rerollDice(Door& door) {
-  reseedFromClock(door);
+void rerollDice(pc::Clock& clock, Game& game) {
+  reseedFromClock(clock, game.random);
   for (int i = 0; i < kDice; ++i)
-    if (door.dice.rollFlag[i]) door.dice.value[i] = static_cast<std::int16_t>(rollDie(door.random));
+    if (game.dice.rollFlag[i]) game.dice.value[i] = static_cast<std::int16_t>(rollDie(game.random));
 }
 
 }  // namespace tumbla

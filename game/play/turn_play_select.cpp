@@ -12,107 +12,107 @@ namespace {
 constexpr int kNumLockMs = 2000;
 constexpr int kFarewellMs = 2500;
 
-void writeArrow(Door& door, int die) {
+void writeArrow(Terminal& term, const DiceSet& dice, int die) {
   ScreenText t;
   t.at(kArrowRow, arrowColOf(die));
-  if (door.dice.rollFlag[die - 1]) {
+  if (dice.rollFlag[die - 1]) {
     t.repeat(kArrowUp, 1);
   } else {
     t.colour(dice_style::kArea).repeat(kArrowDown, 1);
   }
-  t.send(door.term);
+  t.send(term);
 }
 
-void moveArrow(Door& door, int from, int to) {
-  ScreenText().at(kArrowRow, arrowColOf(from)).text(" ").send(door.term);
-  writeArrow(door, to);
+void moveArrow(Terminal& term, const DiceSet& dice, int from, int to) {
+  ScreenText().at(kArrowRow, arrowColOf(from)).text(" ").send(term);
+  writeArrow(term, dice, to);
 }
 
-void deselect(Door& door, int die) {
-  door.dice.rollFlag[die - 1] = true;
-  blankDie(door, die, kUpperRow);
-  drawDie(door, die, kLowerRow);
-  ScreenText().at(kArrowRow, arrowColOf(die)).colour(dice_style::kArea).repeat(kArrowUp, 1).send(door.term);
+void deselect(Terminal& term, DiceSet& dice, int die) {
+  dice.rollFlag[die - 1] = true;
+  blankDie(term, die, kUpperRow);
+  drawDie(term, dice, die, kLowerRow);
+  ScreenText().at(kArrowRow, arrowColOf(die)).colour(dice_style::kArea).repeat(kArrowUp, 1).send(term);
 }
 
-void reselect(Door& door, int die) {
-  door.dice.rollFlag[die - 1] = false;
-  blankDie(door, die, kLowerRow);
-  drawDie(door, die, kUpperRow);
-  ScreenText().at(kArrowRow, arrowColOf(die)).colour(dice_style::kArea).repeat(kArrowDown, 1).send(door.term);
+void reselect(Terminal& term, DiceSet& dice, int die) {
+  dice.rollFlag[die - 1] = false;
+  blankDie(term, die, kLowerRow);
+  drawDie(term, dice, die, kUpperRow);
+  ScreenText().at(kArrowRow, arrowColOf(die)).colour(dice_style::kArea).repeat(kArrowDown, 1).send(term);
 }
 
-void numLockWarning(Door& door) {
-  ScreenText().at(kPromptRow, kPromptCol).colour("0;1;37;42mTurn NumLock on!").send(door.term);
-  door.term.delay(kNumLockMs);
-  writeTakeLabel(door);
-  --door.rollsThisTurn;  // the next pass counts this roll again
-  clearSelectionArea(door, SelectionEnd::kOther);
+void numLockWarning(Terminal& term, Game& game) {
+  ScreenText().at(kPromptRow, kPromptCol).colour("0;1;37;42mTurn NumLock on!").send(term);
+  term.delay(kNumLockMs);
+  writeTakeLabel(term);
+  --game.rollsThisTurn;  // the next pass counts this roll again
+  clearSelectionArea(term, SelectionEnd::kOther);
 }
 
 // The quit prompt: Y or Enter ends the program, N returns to the turn.
-void confirmQuit(Door& door) {
-  ScreenText().at(kPromptRow, kPromptCol).colour("0;1;37;42mAre you Sure-Y/n").send(door.term);
+void confirmQuit(Terminal& term, Game& game) {
+  ScreenText().at(kPromptRow, kPromptCol).colour("0;1;37;42mAre you Sure-Y/n").send(term);
   std::uint8_t key;
-  do key = door.term.readKey();
+  do key = term.readKey();
   while (key != 'Y' && key != kEnter && key != 'N');
   if (key == 'N') {
-    --door.rollsThisTurn;
-    clearSelectionArea(door, SelectionEnd::kOther);
+    --game.rollsThisTurn;
+    clearSelectionArea(term, SelectionEnd::kOther);
     return;
   }
   ScreenText()
       .at(kPromptRow, kPromptCol)
       .text(" Goodbye ")
-      .text(shownName(door.info.callerFirstName))
+      .text(shownName(term.info().callerFirstName))
       .colour("0;1;33;42m")
       .text(" ")
       .repeat(kPromptEdgeChar, 6)
-      .send(door.term);
-  ScreenText().csi("0m").send(door.term);
-  door.term.delay(kFarewellMs);
-  door.pc.exit(0);  // nothing of the game is recorded
+      .send(term);
+  ScreenText().csi("0m").send(term);
+  term.delay(kFarewellMs);
+  term.pc().exit(0);  // nothing of the game is recorded
 }
 
 }  // namespace
 
-void selectDice(Door& door) {
-  door.dice.rollFlag.fill(false);
-  writeTakeLabel(door);
-  ScreenText().at(kArrowRow, arrowColOf(1)).colour(dice_style::kArea).repeat(kArrowDown, 1).send(door.term);
+void selectDice(Terminal& term, Game& game) {
+  game.dice.rollFlag.fill(false);
+  writeTakeLabel(term);
+  ScreenText().at(kArrowRow, arrowColOf(1)).colour(dice_style::kArea).repeat(kArrowDown, 1).send(term);
   int die = 1;  // the die under the arrow
   for (;;) {
-    switch (door.term.readKey()) {
+    switch (term.readKey()) {
       case '4': {
         const int to = die == 1 ? kDice : die - 1;
-        moveArrow(door, die, to);
+        moveArrow(term, game.dice, die, to);
         die = to;
         break;
       }
       case '6': {
         const int to = die == kDice ? 1 : die + 1;
-        moveArrow(door, die, to);
+        moveArrow(term, game.dice, die, to);
         die = to;
         break;
       }
       case '2':
-        deselect(door, die);
+        deselect(term, game.dice, die);
         break;
       case '8':
-        reselect(door, die);
+        reselect(term, game.dice, die);
         break;
       case 'T':
-        clearSelectionArea(door, SelectionEnd::kTake);
+        clearSelectionArea(term, SelectionEnd::kTake);
         return;
       case kEnter:
       case 'R':
-        clearSelectionArea(door, SelectionEnd::kOther);
+        clearSelectionArea(term, SelectionEnd::kOther);
         return;
       case 'P':
-        numLockWarning(door);
+        numLockWarning(term, game);
         return;
       case 'Q':
-        confirmQuit(door);  // returns only when the caller stays
+        confirmQuit(term, game);  // returns only when the caller stays
         return;
       default:
         break;

@@ -1,7 +1,7 @@
 // The start-up's look into the player file: the caller's record, the two
 // best games the board shows, and the restart of a new month's file.
 #include "game/records/player_file.h"
-#include "game/shell/door.h"
+#include "game/records/records.h"
 #include "pc/dos/file_lock.h"
 
 namespace tumbla {
@@ -12,19 +12,19 @@ constexpr std::string_view kNoBestGame = "-0-";
 
 }  // namespace
 
-void lookUpPlayer(Door& door) {
-  door.term.currentDateText();
-  const CountedString today = door.term.todayText();
-  const CountedString name = storedName(door.info.fullName());
-  pc::Dos& dos = door.pc.dos();
-  PlayerLookup& found = door.lookup;
+void lookUpPlayer(Terminal& term, Records& records) {
+  term.currentDateText();
+  const CountedString today = term.todayText();
+  const CountedString name = storedName(term.info().fullName());
+  pc::Dos& dos = term.pc().dos();
+  PlayerLookup& found = records.lookup;
   found = PlayerLookup{};
 
   // Held while a new month's file is put in place, so that a game another
   // node records meanwhile is not lost. Without a lock the lookup still runs.
   pc::FileLock lock(dos);
-  lock.lock(door.playerFile);
-  const PlayerTable table = readPlayerFile(dos, door.playerFile);
+  lock.lock(records.playerFile);
+  const PlayerTable table = readPlayerFile(dos, records.playerFile);
 
   // The month's best game is taken from the file as found, so the first
   // caller of a month still sees last month's.
@@ -41,7 +41,7 @@ void lookUpPlayer(Door& door) {
       found.lastPlayedDate = table.front().lastPlayed;
     }
     found.yourBestText = kNoBestGame;
-    writePlayerFile(dos, door.playerFile, {makeRecord(name, today, 0, 0)});
+    writePlayerFile(dos, records.playerFile, {makeRecord(name, today, 0, 0)});
     return;
   }
   found.playedThisMonth = mine != nullptr;

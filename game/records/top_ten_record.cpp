@@ -1,8 +1,8 @@
 // Recording a finished game in the player file.
 #include <algorithm>
 
+#include "game/records/records.h"
 #include "game/records/top_ten.h"
-#include "game/shell/door.h"
 #include "pc/dos/file_lock.h"
 
 namespace tumbla {
@@ -23,23 +23,23 @@ void foldGame(PlayerTable& table, std::string_view name, std::string_view today,
   table.insert(place, mine);
 }
 
-void recordGame(Door& door) {
-  pc::Dos& dos = door.pc.dos();
+void recordGame(Terminal& term, const ScoreCard& card, const Records& records) {
+  pc::Dos& dos = term.pc().dos();
   // The day the game ended: a game may run past midnight, and past the end
   // of a month that another node has already started afresh.
-  door.term.currentDateText();
-  const CountedString today = door.term.todayText();
+  term.currentDateText();
+  const CountedString today = term.todayText();
   // The whole read, change and replace is one turn on a multi-node board:
   // two games that end together both count.
   pc::FileLock lock(dos);
-  lock.lock(door.playerFile);
-  PlayerTable table = readPlayerFile(dos, door.playerFile);
+  lock.lock(records.playerFile);
+  PlayerTable table = readPlayerFile(dos, records.playerFile);
   // A month may have turned while the game ran (or another node found the
   // file unreadable): the game then starts the new month's file.
   if (isNewMonth(table, today)) table.clear();
-  foldGame(table, storedName(door.info.fullName()), today, door.card.grandTotal);
+  foldGame(table, storedName(term.info().fullName()), today, card.grandTotal);
   // A file that cannot be written leaves the game unrecorded, silently.
-  writePlayerFile(dos, door.playerFile, table);
+  writePlayerFile(dos, records.playerFile, table);
 }
 
 }  // namespace tumbla

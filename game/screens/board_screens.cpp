@@ -4,7 +4,7 @@
 
 #include "game/screens/board_screens_encoder.h"
 #include "game/screens/board_screens_layout.h"
-#include "game/shell/door.h"
+#include "game/screens/screens.h"
 
 namespace tumbla {
 
@@ -55,8 +55,8 @@ std::string_view menuScreen() { return kMenuScreen.view(); }
 std::string_view menuBoxScreen() { return kMenuBox.view(); }
 std::string_view boardRepaint() { return kBoardRepaint.view(); }
 
-void sendMenuScreen(Door& door) { door.term.sendScreen(menuScreen()); }
-void sendMenuBox(Door& door) { door.term.sendScreen(menuBoxScreen()); }
-void repaintBoard(Door& door) { door.term.sendScreen(boardRepaint()); }
+void sendMenuScreen(Terminal& term) { term.sendScreen(menuScreen()); }
+void sendMenuBox(Terminal& term) { term.sendScreen(menuBoxScreen()); }
+void repaintBoard(Terminal& term) { term.sendScreen(boardRepaint()); }
 
 }  // namespace tumbla

@@ -1,6 +1,6 @@
 #pragma once
 // The board's fixed screens as the bytes that are sent: for the senders in
-// door.h, and for whoever needs to send one from elsewhere.
+// screens.h, and for whoever needs to send one from elsewhere.
 
 #include <string_view>
 

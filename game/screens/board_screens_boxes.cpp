@@ -2,7 +2,7 @@
 // points box at its end.
 #include "game/screens/board_screens.h"
 #include "game/screens/board_screens_encoder.h"
-#include "game/shell/door.h"
+#include "game/screens/screens.h"
 
 namespace tumbla {
 
@@ -67,7 +67,7 @@ constexpr auto kPointsBox = fixedScreen<kPointsBoxDraft.size()>(kPointsBoxDraft)
 std::string_view titleBoxScreen() { return kTitleBox.view(); }
 std::string_view pointsBoxScreen() { return kPointsBox.view(); }
 
-void sendTitleBox(Door& door) { door.term.sendScreen(titleBoxScreen()); }
-void sendPointsBox(Door& door) { door.term.sendScreen(pointsBoxScreen()); }
+void sendTitleBox(Terminal& term) { term.sendScreen(titleBoxScreen()); }
+void sendPointsBox(Terminal& term) { term.sendScreen(pointsBoxScreen()); }
 
 }  // namespace tumbla

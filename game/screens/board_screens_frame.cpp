@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "game/screens/board_screens_encoder.h"
-#include "game/shell/door.h"
+#include "game/screens/screens.h"
 
 namespace tumbla {
 
@@ -28,7 +28,7 @@ void value(Canvas& c, int row, int col, std::string_view text) { c.text(row, col
 
 }  // namespace
 
-void drawBoardFrame(Door& door) {
+void drawBoardFrame(Terminal& term, const PlayerLookup& lookup) {
   Canvas c;
   key(c, 5, 5, 'Q', "uit");
   c.text(6, 6, kCaption, "Game");
@@ -38,10 +38,10 @@ void drawBoardFrame(Door& door) {
   c.text(16, 64, kCaption, "  Highest");
   c.text(17, 64, kCaption, "   Game:");
   c.text(18, 64, kValue, "    ");
-  value(c, 18, 68, door.lookup.monthBestText);
+  value(c, 18, 68, lookup.monthBestText);
   c.text(20, 64, kCaption, "    Your");
   c.text(21, 64, kCaption, " High Game");
-  value(c, 22, 68, door.lookup.yourBestText);
+  value(c, 22, 68, lookup.yourBestText);
 
   c.text(16, 4, kCaption, " Time Left");
   c.text(20, 4, kCaption, "   Turns ");
@@ -51,7 +51,7 @@ void drawBoardFrame(Door& door) {
   ScreenBytes<1024> out;
   TerminalState state;
   encode(c, Canvas{}, state, out);
-  door.term.sendScreen(out.view());
+  term.sendScreen(out.view());
 }
 
 }  // namespace tumbla

@@ -8,7 +8,7 @@
 
 #include "game/screens/board_screens_encoder.h"
 #include "game/screens/board_screens_layout.h"
-#include "game/shell/door.h"
+#include "game/screens/screens.h"
 
 namespace tumbla {
 
@@ -202,17 +202,19 @@ std::string_view pageBytes(int page) { return kPageBytes[static_cast<std::size_t
 
 }  // namespace
 
-void showInstructions(Door& door) {
-  Terminal& term = door.term;
+void showInstructions(Terminal& term) {
   for (int page = 1; page < kPageCount; ++page) {
     term.sendScreen(pageBytes(page));
     term.askContinue();
-    if (term.lastKey() == 'N') return;  // the menu box is back already
+    if (term.lastKey() == 'N') {  // the menu box comes back at once
+      sendMenuBox(term);
+      return;
+    }
   }
   term.sendScreen(pageBytes(kPageCount));
   while (term.readKey() != kEnter) {
   }
-  sendMenuBox(door);
+  sendMenuBox(term);
 }
 
 }  // namespace tumbla

@@ -5,24 +5,23 @@
 
 namespace tumbla {
 
-void writeLabel(Door& door, int category, bool highlighted) {
+void writeLabel(Terminal& term, const ScoreCard& card, int category, bool highlighted) {
   using namespace card_style;
   const CategoryPlace& p = placeOf(category);
-  const bool taken = door.card.taken[category - 1];
+  const bool taken = card.taken[category - 1];
   const std::string_view style = taken ? (highlighted ? kTakenCursor : kTaken) : (highlighted ? kOpenCursor : kOpen);
-  ScreenText().colour(style).at(p.row, p.labelCol).text(p.label).send(door.term);
+  ScreenText().colour(style).at(p.row, p.labelCol).text(p.label).send(term);
 }
 
-void writeTakenLabels(Door& door) {
+void writeTakenLabels(Terminal& term, const ScoreCard& card) {
   for (int c = 1; c <= kCategories; ++c) {
-    if (!door.card.taken[c - 1]) continue;
+    if (!card.taken[c - 1]) continue;
     const CategoryPlace& p = placeOf(c);
-    ScreenText().at(p.row, p.labelCol).colour(card_style::kTaken).text(p.label).send(door.term);
+    ScreenText().at(p.row, p.labelCol).colour(card_style::kTaken).text(p.label).send(term);
   }
 }
 
-void writeTotals(Door& door) {
-  const ScoreCard& card = door.card;
+void writeTotals(Terminal& term, const ScoreCard& card) {
   struct Total {
     int row;
     const CountedString& text;
@@ -34,8 +33,7 @@ void writeTotals(Door& door) {
       {kGrandTotalRow, card.grandTotalText},
   };
   // Written over what stood there: totals only grow, so no digit is left behind.
-  for (const Total& t : totals)
-    ScreenText().colour(card_style::kTotal).at(t.row, kTotalsCol).text(t.text).send(door.term);
+  for (const Total& t : totals) ScreenText().colour(card_style::kTotal).at(t.row, kTotalsCol).text(t.text).send(term);
 }
 
 }  // namespace tumbla

@@ -2,7 +2,7 @@
 // board: where to get help with the game.
 #include "game/screens/board_screens.h"
 #include "game/screens/board_screens_encoder.h"
-#include "game/shell/door.h"
+#include "game/screens/screens.h"
 
 namespace tumbla {
 
@@ -63,6 +63,6 @@ constexpr auto kSupport = fixedScreen<kSupportDraft.size()>(kSupportDraft);
 
 std::string_view supportScreen() { return kSupport.view(); }
 
-void sendSupportScreen(Door& door) { door.term.sendScreen(supportScreen()); }
+void sendSupportScreen(Terminal& term) { term.sendScreen(supportScreen()); }
 
 }  // namespace tumbla

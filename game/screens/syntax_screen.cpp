@@ -4,7 +4,7 @@
 
 #include "game/screens/board_screens.h"
 #include "game/screens/board_screens_encoder.h"
-#include "game/shell/door.h"
+#include "game/screens/screens.h"
 
 namespace tumbla {
 

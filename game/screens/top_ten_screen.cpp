@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/records/top_ten.h"
-#include "game/shell/door.h"
+#include "game/screens/screens.h"
 
 namespace tumbla {
 
@@ -90,11 +90,10 @@ std::string thousandsText(std::string_view total) {
   return out;
 }
 
-void showTopTen(Door& door) {
-  Terminal& term = door.term;
+void showTopTen(Terminal& term, const Records& records) {
   for (std::string_view piece : kScreen) term.sendText(piece);
 
-  const PlayerTable table = readPlayerFile(door.pc.dos(), door.playerFile);
+  const PlayerTable table = readPlayerFile(term.pc().dos(), records.playerFile);
   int row = kFirstRow;
   for (std::size_t i = 0; i < table.size() && i < kTopTenRows; ++i) sendRecordRow(term, row++, table[i]);
   for (; row < kFirstRow + kTopTenRows; ++row) sendPlaceholderRow(term, row);

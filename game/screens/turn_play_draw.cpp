@@ -6,9 +6,9 @@
 
 namespace tumbla {
 
-void drawDie(Door& door, int die, int row) {
+void drawDie(Terminal& term, const DiceSet& dice, int die, int row) {
   const int col = kPictureCol[die - 1];
-  const int face = door.dice.value[die - 1];
+  const int face = dice.value[die - 1];
   // A value off the faces cannot come from a roll; it shows as a blank face.
   static constexpr std::array<std::string_view, 3> kBlankFace = {"#######", "#######", "#######"};
   const auto& faceRows = face >= 1 && face <= 6 ? kFaces[face - 1] : kBlankFace;
@@ -24,17 +24,17 @@ void drawDie(Door& door, int die, int row) {
       .colour(dice_style::kBottom)
       .repeat(kBottomEdge, 6)
       .text(" ");
-  t.send(door.term);
+  t.send(term);
 }
 
-void blankDie(Door& door, int die, int row) {
+void blankDie(Terminal& term, int die, int row) {
   ScreenText t;
   t.colour(dice_style::kArea);
   for (int r = 0; r < kPictureHeight; ++r) t.at(row + r, kPictureCol[die - 1]).repeat(' ', kPictureWidth);
-  t.send(door.term);
+  t.send(term);
 }
 
-void writeTakeLabel(Door& door) {
+void writeTakeLabel(Terminal& term) {
   ScreenText()
       .colour("0;1;33;42m")
       .at(kPromptRow, kPromptCol)
@@ -42,20 +42,20 @@ void writeTakeLabel(Door& door) {
       .colour("0;30;42mT")
       .colour("0;1;33;42m>")
       .colour("0;30;42make This Roll")
-      .send(door.term);
+      .send(term);
 }
 
-void restorePromptEdge(Door& door) {
-  ScreenText().colour("0;1;33;42m").at(kPromptRow, kPromptCol).repeat(kPromptEdgeChar, kPromptEdge).send(door.term);
+void restorePromptEdge(Terminal& term) {
+  ScreenText().colour("0;1;33;42m").at(kPromptRow, kPromptCol).repeat(kPromptEdgeChar, kPromptEdge).send(term);
 }
 
-void clearSelectionArea(Door& door, SelectionEnd end) {
+void clearSelectionArea(Terminal& term, SelectionEnd end) {
   constexpr int kFromCol = 16, kWidth = 45, kArrowRowWidth = 41;
   for (int row = kArrowRow; row <= kLowerRow + kPictureHeight - 1; ++row) {
     const int width = end == SelectionEnd::kOther && row == kArrowRow ? kArrowRowWidth : kWidth;
-    ScreenText().at(row, kFromCol).colour(dice_style::kArea).repeat(' ', width).send(door.term);
+    ScreenText().at(row, kFromCol).colour(dice_style::kArea).repeat(' ', width).send(term);
   }
-  if (end == SelectionEnd::kOther) ScreenText().csi("0m").send(door.term);
+  if (end == SelectionEnd::kOther) ScreenText().csi("0m").send(term);
 }
 
 }  // namespace tumbla

@@ -6,7 +6,7 @@
 
 #include "game/serial/remote_link.h"
 #include "game/serial/serial_port.h"
-#include "game/shell/door.h"
+#include "game/shell/shell.h"
 #include "pc/host/host_pc.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
   // anything else of the game runs.
   tumbla::SerialPort link(host->pc().machine());
   link.installExitHook(host->pc().exits());
-  tumbla::Door door(host->pc(), link);
-  tumbla::startUp(door, std::vector<std::string>(argv + 1, argv + argc));
+  // The run state, by who needs it: the call, the dice game, the records.
+  tumbla::Call call(host->pc(), link);
+  tumbla::Game game;
+  tumbla::Records records;
+  tumbla::startUp(call, game, records, std::vector<std::string>(argv + 1, argv + argc));
 }

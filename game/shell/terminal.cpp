@@ -85,7 +85,6 @@ void Terminal::currentDateText() {
 void Terminal::askContinue() {
   while (readKey() != 'Y' && lastKey_ != 'N' && lastKey_ != kEnter) {
   }
-  if (lastKey_ == 'N' && menuBox_) menuBox_();
 }
 
 void Terminal::delay(int ms) {

@@ -1,10 +1,11 @@
 #pragma once
 // The game's terminal layer: every text goes to the local console first and
 // then, in remote mode, to the caller; every key comes from either side. It
-// keeps the minutes left while it waits and watches the carrier.
+// keeps the minutes left while it waits and watches the carrier. It holds
+// the drop-file info of the call it serves: local or remote, the time
+// limit, and the caller's name for the carrier log.
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 #include "game/serial/remote_link.h"
@@ -18,7 +19,7 @@ inline constexpr char kEnter = '\r';
 
 class Terminal {
  public:
-  Terminal(pc::Pc& pc, const DropFileInfo& info, RemoteLink& link) : pc_(pc), info_(info), link_(link) {}
+  Terminal(pc::Pc& pc, RemoteLink& link) : pc_(pc), link_(link) {}
 
   void sendText(std::string_view text);  // at most 255 bytes, sent unchanged
   // Sends a longer fixed text in pieces of at most 255 bytes.
@@ -36,8 +37,7 @@ class Terminal {
   const CountedString& todayText() const { return todayText_; }
   const CountedString& clockText() const { return clockText_; }
 
-  void askContinue();  // until Y, N or Enter; N brings the menu box back
-  void setMenuBox(std::function<void()> menuBox) { menuBox_ = std::move(menuBox); }
+  void askContinue();  // until Y, N or Enter
   [[noreturn]] void handleCarrierLoss();
 
   // A pause in milliseconds. The caller's screen keeps receiving meanwhile,
@@ -49,17 +49,17 @@ class Terminal {
 
   pc::Pc& pc() { return pc_; }
   RemoteLink& link() { return link_; }
+  DropFileInfo& info() { return info_; }  // filled in by the start-up
   const DropFileInfo& info() const { return info_; }
 
  private:
   pc::Pc& pc_;
-  const DropFileInfo& info_;
   RemoteLink& link_;
+  DropFileInfo info_;
   std::uint8_t lastKey_ = 0;
   long endMinute_ = 0;
   long minutesLeft_ = 0;
   std::int64_t startDay_ = 0;
-  std::function<void()> menuBox_;
   CountedString minutesLeftText_;
   CountedString todayText_;
   CountedString clockText_;

@@ -10,7 +10,8 @@
 #include <string_view>
 
 #include "game/records/player_file.h"
-#include "game/shell/door.h"
+#include "game/screens/screens.h"
+#include "game/shell/shell.h"
 #include "pc/testing/test_pc.h"
 
 namespace {
@@ -45,24 +46,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   pc::TestPc t;
   tumbla::NoLink link;
-  tumbla::Door door(t.pc, link);
-  door.playerFile = path.c_str();
-  door.info.speedText = "0 BA";
-  door.info.callerFirstName = "Ann";
-  door.info.callerLastName = "Lee";
+  tumbla::Call call{t.pc, link};
+  tumbla::Game game;
+  tumbla::Records records;
+  records.playerFile = path;
+  call.term.info().speedText = "0 BA";
+  call.term.info().callerFirstName = "Ann";
+  call.term.info().callerLastName = "Lee";
   t.clock.set(2026, 12, 22, 12, 0);
 
-  t.run([&] { tumbla::lookUpPlayer(door); });
-  t.run([&] { tumbla::checkOncePerDay(door); });
+  t.run([&] { tumbla::lookUpPlayer(call.term, records); });
+  t.run([&] { tumbla::checkOncePerDay(call.term, records); });
   const tumbla::PlayerTable before = tumbla::readPlayerFile(t.dos, path);
-  door.card.grandTotal = static_cast<std::int16_t>(score);
-  t.run([&] { tumbla::recordGame(door); });
+  game.card.grandTotal = static_cast<std::int16_t>(score);
+  t.run([&] { tumbla::recordGame(call.term, game.card, records); });
   const tumbla::PlayerTable after = tumbla::readPlayerFile(t.dos, path);
   const bool isNew = tumbla::findPlayer(before, "Ann Lee") == nullptr;
   if (after.size() != before.size() + (isNew ? 1 : 0)) std::abort();
   const tumbla::PlayerRecord* mine = tumbla::findPlayer(after, "Ann Lee");
   if (mine == nullptr || tumbla::monthTotalValue(*mine) < score || mine->lastPlayed != "12-22-2026") std::abort();
   t.keys.type("\r");
-  t.run([&] { tumbla::showTopTen(door); });
+  t.run([&] { tumbla::showTopTen(call.term, records); });
   return 0;
 }

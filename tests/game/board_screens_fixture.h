@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/shell/door.h"
+#include "game/play/turn_play.h"
+#include "game/screens/screens.h"
+#include "game/shell/shell.h"
 #include "pc/testing/test_pc.h"
 
 namespace tumbla::testing {
@@ -22,7 +24,7 @@ inline constexpr int kYellow = kBrown + kBright;
 inline constexpr int kWhite = kGrey + kBright;
 
 struct BoardScreen {
-  BoardScreen() { door.info.speedText = "0 BA"; }
+  BoardScreen() { call.term.info().speedText = "0 BA"; }
 
   const pc::ScreenModel& screen() const { return t.console.screen(); }
   const pc::Cell& cell(int row, int col) const { return screen().at(row, col); }
@@ -43,7 +45,9 @@ struct BoardScreen {
 
   pc::TestPc t;
   NoLink link;
-  Door door{t.pc, link};
+  Call call{t.pc, link};
+  Game game;
+  Records records;
 };
 
 struct BoardScreenFixture : ::testing::Test, BoardScreen {};

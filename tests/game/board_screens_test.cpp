@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/screens/board_screens.h"
-#include "game/shell/door.h"
+#include "game/shell/shell.h"
 #include "tests/game/board_screens_fixture.h"
 #include "tests/game/shell_fixture.h"
 
@@ -149,7 +149,7 @@ using MenuScreen = BoardScreenFixture;
 
 TEST_F(MenuScreen, ShowsTheWholeBoardWithTheMenuBoxOverWhateverWasThere) {
   fillWithGarbage();
-  run([&] { sendMenuScreen(door); });
+  run([&] { sendMenuScreen(call.term); });
   expectSpans(screen(), kBoardFrame);
   expectSpans(screen(), kBlueField);
   expectSpans(screen(), kMenuBox);
@@ -167,8 +167,8 @@ TEST_F(MenuScreen, ShowsTheWholeBoardWithTheMenuBoxOverWhateverWasThere) {
 
 TEST_F(MenuScreen, ReachesTheCallerAsItShowsLocally) {
   ShellFixture remote;
-  remote.door.info.speedText = "2400";
-  run([&] { sendMenuScreen(remote.door); });
+  remote.call.term.info().speedText = "2400";
+  run([&] { sendMenuScreen(remote.call.term); });
   pc::Console caller;
   caller.write(remote.link.sent);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(caller.screen().rowText(row), remote.row(row)) << "row " << row;
@@ -200,7 +200,7 @@ TEST_F(MenuRepaint, RestoresTheDiceBoxWithTheMenuAndTouchesNothingElse) {
   pc::Console board;
   board.write(menuScreen());
   fillWithGarbage();
-  run([&] { sendMenuBox(door); });
+  run([&] { sendMenuBox(call.term); });
   for (int row = 2; row <= 12; ++row)
     EXPECT_EQ(text(row, 14, 50), board.screen().text(14, row, 50)) << "row " << row << "\n" << t.dump();
   expectSpans(screen(), kMenuBox);
@@ -221,7 +221,7 @@ struct RepaintFixture : BoardScreenFixture {
 
 TEST_F(RepaintFixture, KeepsTheScoresAndRepaintsEverythingElseWithoutTheMenu) {
   playSome();
-  run([&] { repaintBoard(door); });
+  run([&] { repaintBoard(call.term); });
   expectSpans(screen(), kBoardFrame);  // labels in the not-taken style, totals blank
   expectSpans(screen(), kBlueField);
   EXPECT_EQ(text(15, 26, 2), "12");
@@ -242,7 +242,7 @@ using TitleBox = BoardScreenFixture;
 
 TEST_F(TitleBox, ShowsTheBannerAndThePromptOverTheDiceBoxAndEndsReset) {
   fillWithGarbage();
-  run([&] { sendTitleBox(door); });
+  run([&] { sendTitleBox(call.term); });
   constexpr std::uint8_t kGreenBlock = attr(kGreen, kBlack);
   constexpr std::uint8_t kBanner = attr(kRed + kBright, kRed);
   constexpr std::uint8_t kText = attr(kWhite, kGreen);
@@ -267,8 +267,8 @@ using PointsBox = BoardScreenFixture;
 
 TEST_F(PointsBox, DrawsTheBluePanelWithItsShadow) {
   run([&] {
-    sendMenuScreen(door);
-    sendPointsBox(door);
+    sendMenuScreen(call.term);
+    sendPointsBox(call.term);
   });
   constexpr std::uint8_t kPanel = attr(kBlue, kBlue);
   EXPECT_TRUE(shows(screen(), 8, 20, repeated(36, ' '), kPanel));
@@ -284,11 +284,11 @@ TEST_F(PointsBox, DrawsTheBluePanelWithItsShadow) {
 
 struct BoardFrame : BoardScreenFixture {
   void draw(std::string_view monthBest, std::string_view yourBest) {
-    door.lookup.monthBestText = monthBest;
-    door.lookup.yourBestText = yourBest;
+    records.lookup.monthBestText = monthBest;
+    records.lookup.yourBestText = yourBest;
     run([&] {
-      sendMenuScreen(door);
-      drawBoardFrame(door);
+      sendMenuScreen(call.term);
+      drawBoardFrame(call.term, records.lookup);
     });
   }
 };

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/shell/door.h"
+#include "game/play/turn_play.h"
+#include "game/screens/screens.h"
+#include "game/shell/shell.h"
 #include "pc/testing/test_pc.h"
 
 namespace tumbla::testing_support {
@@ -49,12 +51,12 @@ class ScreenRecorder final : public pc::IdleSource {
 struct DiceTable {
   DiceTable() {
     t.clock.set(1992, 3, 7, 10, 0, 0, 0);
-    door.info.speedText = "0 BA";
-    door.info.callerFirstName = "JOHN";
-    door.info.callerLastName = "SMITH";
-    door.info.timeLimitText = "60";
-    door.term.startTimeWatch();
-    door.term.updateMinutesLeft();
+    call.term.info().speedText = "0 BA";
+    call.term.info().callerFirstName = "JOHN";
+    call.term.info().callerLastName = "SMITH";
+    call.term.info().timeLimitText = "60";
+    call.term.startTimeWatch();
+    call.term.updateMinutesLeft();
     t.idle.addSource(&recorder);
   }
   ~DiceTable() { t.idle.removeSource(&recorder); }
@@ -76,7 +78,9 @@ struct DiceTable {
 
   pc::TestPc t;
   NoLink link;
-  Door door{t.pc, link};
+  Call call{t.pc, link};
+  Game game;
+  Records records;
   ScreenRecorder recorder{t.console.screen()};
 };
 

@@ -119,8 +119,8 @@ struct PagesCall : BoardScreen {
   int showWith(const std::string& keys) {
     t.keys.type(keys);
     return run([&] {
-      sendMenuScreen(door);
-      showInstructions(door);
+      sendMenuScreen(call.term);
+      showInstructions(call.term);
     });
   }
 

@@ -8,33 +8,35 @@
 #include <map>
 
 #include "game/records/player_file.h"
-#include "game/shell/door.h"
+#include "game/shell/shell.h"
 #include "pc/testing/test_pc.h"
 #include "records_fixture.h"
 
 namespace tumbla {
 namespace {
 
-struct Game {
+struct NodeGame {
   std::string first, last;
   int score;
 };
 
 // One call of the game on its own node: start-up's lookup, then the
 // finished game's record.
-int playOnNode(const std::string& path, const Game& game) {
+int playOnNode(const std::string& path, const NodeGame& played) {
   try {
     pc::TestPc t;
     NoLink link;
-    Door door(t.pc, link);
-    door.playerFile = path.c_str();
-    door.info.speedText = "0 BA";
-    door.info.callerFirstName = game.first;
-    door.info.callerLastName = game.last;
+    Call call{t.pc, link};
+    Game game;
+    Records records;
+    records.playerFile = path;
+    call.term.info().speedText = "0 BA";
+    call.term.info().callerFirstName = played.first;
+    call.term.info().callerLastName = played.last;
     t.clock.set(2026, 12, 22, 23, 59);
-    lookUpPlayer(door);
-    door.card.grandTotal = static_cast<std::int16_t>(game.score);
-    recordGame(door);
+    lookUpPlayer(call.term, records);
+    game.card.grandTotal = static_cast<std::int16_t>(played.score);
+    recordGame(call.term, game.card, records);
     return 0;
   } catch (...) {
     return 1;
@@ -43,11 +45,11 @@ int playOnNode(const std::string& path, const Game& game) {
 
 // Starts every game in a process of its own, holds them all at one gate and
 // opens it at once.
-void playTogether(const std::string& path, const std::vector<Game>& games) {
+void playTogether(const std::string& path, const std::vector<NodeGame>& games) {
   int gate[2];
   ASSERT_EQ(::pipe(gate), 0);
   std::vector<pid_t> nodes;
-  for (const Game& game : games) {
+  for (const NodeGame& game : games) {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -74,7 +76,7 @@ TEST(SharedPlayerFile, GamesEndingTogetherAllCount) {
   // Last month's file: the first lookups also race to start the new month.
   dir.write("tumbla.dat", testing::playerLine("Old Timer", "11-30-2026", "300", "4000"));
 
-  std::vector<Game> games;
+  std::vector<NodeGame> games;
   std::map<std::string, long> expected;
   for (int i = 0; i < 20; ++i) {
     games.push_back({"Node", std::to_string(i), 40 + 11 * i});

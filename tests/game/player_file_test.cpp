@@ -158,11 +158,11 @@ TEST_F(Lookup, FindsTheCallerAndTheMonthsBestGame) {
   for (const auto& c : cases) {
     fileHolds(c.before);
     callerIs(c.first, c.last);
-    lookUpPlayer(door);
-    EXPECT_EQ(door.lookup.playedThisMonth, c.played) << c.name;
-    EXPECT_EQ(door.lookup.lastPlayedDate, c.lastPlayed) << c.name;
-    EXPECT_EQ(door.lookup.yourBestText, c.yourBest) << c.name;
-    EXPECT_EQ(door.lookup.monthBestText, c.monthBest) << c.name;
+    lookUpPlayer(call.term, records);
+    EXPECT_EQ(records.lookup.playedThisMonth, c.played) << c.name;
+    EXPECT_EQ(records.lookup.lastPlayedDate, c.lastPlayed) << c.name;
+    EXPECT_EQ(records.lookup.yourBestText, c.yourBest) << c.name;
+    EXPECT_EQ(records.lookup.monthBestText, c.monthBest) << c.name;
     EXPECT_EQ(file(), c.before) << c.name << ": a lookup in this month's file writes nothing";
   }
 }
@@ -173,10 +173,10 @@ TEST_F(Lookup, ReadsPastTheTenthRecord) {
     before += playerLine("Player " + std::to_string(i), "12-20-2026", "50", std::to_string(1000 - i));
   before += playerLine("Ann Lee", "12-20-2026", "312", "312");
   fileHolds(before);
-  lookUpPlayer(door);
-  EXPECT_TRUE(door.lookup.playedThisMonth);
-  EXPECT_EQ(door.lookup.yourBestText, "312");
-  EXPECT_EQ(door.lookup.monthBestText, "50 ") << "the month's highest game comes from the top ten";
+  lookUpPlayer(call.term, records);
+  EXPECT_TRUE(records.lookup.playedThisMonth);
+  EXPECT_EQ(records.lookup.yourBestText, "312");
+  EXPECT_EQ(records.lookup.monthBestText, "50 ") << "the month's highest game comes from the top ten";
 }
 
 TEST_F(Lookup, ANewMonthStartsTheFileWithTheCallersFreshRecord) {
@@ -200,19 +200,19 @@ TEST_F(Lookup, ANewMonthStartsTheFileWithTheCallersFreshRecord) {
     } else {
       fileHolds(c.before);
     }
-    lookUpPlayer(door);
+    lookUpPlayer(call.term, records);
     EXPECT_EQ(file(), "Ann Lee                 12-22-2026     0    0\r\n") << c.name;
-    EXPECT_TRUE(door.lookup.playedThisMonth) << c.name;
-    EXPECT_EQ(door.lookup.lastPlayedDate, c.lastPlayed) << c.name;
-    EXPECT_EQ(door.lookup.yourBestText, "-0-") << c.name;
-    EXPECT_EQ(door.lookup.monthBestText, c.monthBest) << c.name << ": taken before the restart";
+    EXPECT_TRUE(records.lookup.playedThisMonth) << c.name;
+    EXPECT_EQ(records.lookup.lastPlayedDate, c.lastPlayed) << c.name;
+    EXPECT_EQ(records.lookup.yourBestText, "-0-") << c.name;
+    EXPECT_EQ(records.lookup.monthBestText, c.monthBest) << c.name << ": taken before the restart";
   }
 }
 
 TEST_F(Lookup, TheBoardShowsLastMonthsBestGameAfterARestart) {
   fileHolds(playerLine("Bob Ray", "11-28-2026", "87", "900") + playerLine("Cy Young", "11-20-2026", "245", "500"));
-  lookUpPlayer(door);
-  drawBoardFrame(door);
+  lookUpPlayer(call.term, records);
+  drawBoardFrame(call.term, records.lookup);
   EXPECT_EQ(text(68, 18, 3), "245") << "the month's highest game";
   EXPECT_EQ(text(68, 22, 3), "-0-") << "the caller's high game";
 }
@@ -232,8 +232,8 @@ TEST_F(Lookup, DamagedLinesInThisMonthsFileAreKept) {
   };
   for (const auto& c : cases) {
     fileHolds(c.before);
-    lookUpPlayer(door);
-    EXPECT_EQ(door.lookup.playedThisMonth, c.played) << c.name;
+    lookUpPlayer(call.term, records);
+    EXPECT_EQ(records.lookup.playedThisMonth, c.played) << c.name;
     EXPECT_EQ(file(), c.before) << c.name;
   }
 }
@@ -244,7 +244,7 @@ struct OncePerDay : ::testing::Test, RecordsFixture {
   // Runs the check; returns the exit code, or 1 when the game may start.
   int check() {
     return t.run([&] {
-      if (checkOncePerDay(door)) throw pc::ProgramExit{1};
+      if (checkOncePerDay(call.term, records)) throw pc::ProgramExit{1};
     });
   }
 };
@@ -268,14 +268,14 @@ TEST_F(OncePerDay, OnlyARecordOfTodayRefuses) {
   for (const auto& c : cases) {
     fileHolds(c.before);
     callerIs(c.first, c.last);
-    lookUpPlayer(door);
+    lookUpPlayer(call.term, records);
     EXPECT_EQ(check(), c.allowed ? 1 : 0) << c.name;
   }
 }
 
 TEST_F(OncePerDay, TheRefusalShowsForFiveSecondsAndEndsTheCall) {
   fileHolds(playerLine("Ann Lee", "12-22-2026", "120", "300"));
-  lookUpPlayer(door);
+  lookUpPlayer(call.term, records);
   const auto before = t.clock.monotonicMs();
   EXPECT_EQ(check(), 0);
   EXPECT_EQ(t.clock.monotonicMs() - before, 5000);
@@ -291,23 +291,23 @@ TEST_F(OncePerDay, TheRefusalShowsForFiveSecondsAndEndsTheCall) {
 
 TEST_F(OncePerDay, ACallerWhoRestartedTheMonthMayPlayThenNotAgainThatDay) {
   fileHolds(playerLine("Bob Ray", "11-28-2026", "87", "900"));
-  lookUpPlayer(door);
+  lookUpPlayer(call.term, records);
   EXPECT_EQ(check(), 1);
   // The caller leaves at the menu and calls again the same day.
-  lookUpPlayer(door);
-  EXPECT_EQ(door.lookup.lastPlayedDate, "12-22-2026");
+  lookUpPlayer(call.term, records);
+  EXPECT_EQ(records.lookup.lastPlayedDate, "12-22-2026");
   EXPECT_EQ(check(), 0);
   // The next day the game is open again.
   todayIs(12, 23, 2026);
-  lookUpPlayer(door);
+  lookUpPlayer(call.term, records);
   EXPECT_EQ(check(), 1);
 }
 
 TEST_F(OncePerDay, ANewCallerWithoutAFinishedGameMayComeBack) {
   fileHolds(playerLine("Bob Ray", "12-20-2026", "87", "300"));
-  lookUpPlayer(door);
+  lookUpPlayer(call.term, records);
   EXPECT_EQ(check(), 1);
-  lookUpPlayer(door);
+  lookUpPlayer(call.term, records);
   EXPECT_EQ(check(), 1);
   EXPECT_EQ(file(), playerLine("Bob Ray", "12-20-2026", "87", "300"));
 }

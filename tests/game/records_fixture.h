@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "game/shell/door.h"
+#include "game/screens/screens.h"
+#include "game/shell/shell.h"
 #include "pc/testing/test_pc.h"
 
 namespace tumbla::testing {
@@ -19,18 +20,18 @@ inline std::string playerLine(std::string name, const std::string& date, std::st
 
 struct RecordsFixture {
   RecordsFixture() {
-    door.playerFile = path.c_str();
-    door.info.speedText = "0 BA";
+    records.playerFile = path;
+    call.term.info().speedText = "0 BA";
     callerIs("Ann", "Lee");
     todayIs(12, 22, 2026);
   }
   void callerIs(const std::string& first, const std::string& last) {
-    door.info.callerFirstName = first;
-    door.info.callerLastName = last;
+    call.term.info().callerFirstName = first;
+    call.term.info().callerLastName = last;
   }
   void todayIs(int month, int day, int year) {
     t.clock.set(year, month, day, 14, 30);
-    door.term.currentDateText();
+    call.term.currentDateText();
   }
   void fileHolds(const std::string& bytes) const { dir.write("tumbla.dat", bytes); }
   std::string file() const { return dir.read("tumbla.dat"); }
@@ -41,7 +42,9 @@ struct RecordsFixture {
   std::string path = dir.file("tumbla.dat");
   pc::TestPc t;
   NoLink link;
-  Door door{t.pc, link};
+  Call call{t.pc, link};
+  Game game;
+  Records records;
 };
 
 }  // namespace tumbla::testing

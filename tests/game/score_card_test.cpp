@@ -32,18 +32,18 @@ class ScoreCardScreen : public ::testing::Test {
   void SetUp() override { deal({2, 2, 3, 3, 3}); }
 
   void deal(std::array<int, 5> values) {
-    for (int i = 0; i < 5; ++i) table.door.dice.value[i] = static_cast<std::int16_t>(values[i]);
-    evaluateHand(table.door.dice, sortDice(table.door.dice), table.door.card);
+    for (int i = 0; i < 5; ++i) table.game.dice.value[i] = static_cast<std::int16_t>(values[i]);
+    evaluateHand(table.game.dice, sortDice(table.game.dice), table.game.card);
   }
   void take(int c, int score) {
-    table.door.card.taken[c - 1] = true;
-    table.door.card.categoryScore[c - 1] = static_cast<std::int16_t>(score);
+    table.game.card.taken[c - 1] = true;
+    table.game.card.categoryScore[c - 1] = static_cast<std::int16_t>(score);
   }
   // The card as the board shows it, then the choice.
   int choose(std::string_view keys) {
-    for (int c = 1; c <= 13; ++c) writeLabel(table.door, c, false);
+    for (int c = 1; c <= 13; ++c) writeLabel(table.call.term, table.game.card, c, false);
     table.type(keys);
-    return table.t.run([&] { chooseCategory(table.door); });
+    return table.t.run([&] { chooseCategory(table.call.term, table.game.card); });
   }
   std::uint8_t labelAttr(int c) const {
     const Place p = placeOfCategory(c);
@@ -108,7 +108,7 @@ TEST_F(ScoreCardScreen, ShowsTheCandidatesOfOpenCategoriesOnly) {
 TEST_F(ScoreCardScreen, EnterOnAScoreCommitsItAndShowsTheTotals) {
   take(2, 4);
   EXPECT_EQ(choose("22222222\r"), -2);  // Full House
-  const ScoreCard& card = table.door.card;
+  const ScoreCard& card = table.game.card;
   EXPECT_TRUE(card.taken[8]);
   EXPECT_EQ(card.categoryScore[8], 25);
   EXPECT_EQ(labelText(9), "Full House     :");
@@ -151,7 +151,7 @@ TEST_P(Refusal, ShowsAlreadySelectedForASecondAndAHalf) {
   EXPECT_EQ(highlighted(), 1);
   for (int other = 1; other <= 13; ++other) {
     if (other != c) {
-      EXPECT_FALSE(table.door.card.taken[other - 1]) << other;
+      EXPECT_FALSE(table.game.card.taken[other - 1]) << other;
     }
   }
 }
@@ -170,7 +170,7 @@ TEST_P(ZeroPrompt, AsksBeforeAZero) {
   // Large Straight is "0" for 2 2 3 3 3.
   const int result = choose(std::string("888\r~") + GetParam().keys);
   EXPECT_TRUE(table.recorder.sawText(14, 23, "Take a \"0\" on Large Straight : Y/n"));
-  const ScoreCard& card = table.door.card;
+  const ScoreCard& card = table.game.card;
   EXPECT_EQ(card.taken[10], GetParam().takesZero);
   if (GetParam().takesZero) {
     EXPECT_EQ(result, -2);
@@ -213,7 +213,7 @@ class BonusOnScreen : public ScoreCardScreen, public ::testing::WithParamInterfa
 TEST_P(BonusOnScreen, ShowsTheBonusText) {
   deal({6, 6, 6, 6, 5});
   for (int f = 1; f <= GetParam().upperTaken; ++f) take(f, 3 * f);
-  table.door.card.quinCount = static_cast<std::int16_t>(GetParam().quinCount);
+  table.game.card.quinCount = static_cast<std::int16_t>(GetParam().quinCount);
   choose("8\r");  // Chance
   EXPECT_EQ(table.text(17, 57, static_cast<int>(std::string(GetParam().bonus).size()) + 1),
             std::string(GetParam().bonus) + " ");

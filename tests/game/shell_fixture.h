@@ -1,11 +1,13 @@
 #pragma once
-// A call of the game on the test PC: a Door over a TestPc, with a link that
-// plays the caller's side when a test needs one.
+// A call of the game on the test PC: the call, the game and the records over a
+// TestPc, with a link that plays the caller's side when a test needs one.
 
 #include <deque>
 #include <string>
 
-#include "game/shell/door.h"
+#include "game/play/turn_play.h"
+#include "game/screens/screens.h"
+#include "game/shell/shell.h"
 #include "pc/testing/test_pc.h"
 
 namespace tumbla::testing {
@@ -41,21 +43,23 @@ class FakeLink final : public RemoteLink {
 
 struct ShellFixture {
   ShellFixture() {
-    door.info.speedText = "0 BA";
-    door.info.callerFirstName = "JOHN";
-    door.info.callerLastName = "SAMPLE";
-    door.info.graphicsFlag = "1";
-    door.info.timeLimitText = "30";
-    door.info.portName = "COM1";
-    door.info.lockedSpeed = "NO";
-    door.playerFile = playerFile.c_str();
+    call.term.info().speedText = "0 BA";
+    call.term.info().callerFirstName = "JOHN";
+    call.term.info().callerLastName = "SAMPLE";
+    call.term.info().graphicsFlag = "1";
+    call.term.info().timeLimitText = "30";
+    call.term.info().portName = "COM1";
+    call.term.info().lockedSpeed = "NO";
+    records.playerFile = playerFile;
   }
   std::string row(int r) const { return t.console.screen().rowText(r); }
   std::string text(int col, int r, int length) const { return t.console.screen().text(col, r, length); }
 
   pc::TestPc t;
   FakeLink link;
-  Door door{t.pc, link};
+  Call call{t.pc, link};
+  Game game;
+  Records records;
   // The start-up reads and may restart the player file: it lives here, not
   // in whatever directory the tests run from.
   pc::TempDir home;

@@ -16,7 +16,7 @@ struct StartUp : ::testing::Test {
   pc::TempDir dir;
   ShellFixture f;
   int start(std::vector<std::string> params) {
-    return f.t.run([&] { startUp(f.door, params); });
+    return f.t.run([&] { startUp(f.call, f.game, f.records, params); });
   }
   std::vector<std::string> both() { return {dir.path(), dir.path()}; }
 };
@@ -54,7 +54,8 @@ TEST_F(StartUp, SetsThePortUpOnlyForARemoteCall) {
     d.write("DORINFO1.DEF", dorinfo(c.speedLine));
     d.write("tumbla.cfg", c.config);
     ShellFixture g;
-    g.t.run([&] { startUp(g.door, {d.path(), d.path()}); });  // ends at the menu when the keys run out
+    // Ends at the menu when the keys run out.
+    g.t.run([&] { startUp(g.call, g.game, g.records, {d.path(), d.path()}); });
     EXPECT_EQ(g.link.opened, c.opened) << c.speedLine << " " << c.config;
     EXPECT_EQ(g.link.speed, c.speed) << c.speedLine << " " << c.config;
   }
@@ -88,7 +89,7 @@ TEST_F(StartUp, TheMenuIgnoresEveryOtherKeyWithoutAReply) {
   dir.write("DORINFO1.DEF", dorinfo("0 BAUD,N,8,1"));
   dir.write("tumbla.cfg", "COM1\r\nNO\r\n");
   ShellFixture quiet;
-  quiet.t.run([&] { startUp(quiet.door, both()); });
+  quiet.t.run([&] { startUp(quiet.call, quiet.game, quiet.records, both()); });
   const std::string menu = quiet.t.console.screen().dump();
 
   f.t.keys.type("XQZ1\r ");

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/shell/door.h"
+#include "game/shell/shell.h"
 #include "tests/game/board_screens_fixture.h"
 
 namespace tumbla::testing {
@@ -13,7 +13,7 @@ namespace {
 struct SupportScreen : BoardScreenFixture {
   SupportScreen() {
     fillWithGarbage();
-    run([&] { sendSupportScreen(door); });
+    run([&] { sendSupportScreen(call.term); });
   }
   std::string notice() const {
     std::string all;

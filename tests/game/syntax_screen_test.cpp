@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/shell/door.h"
+#include "game/shell/shell.h"
 #include "tests/game/board_screens_fixture.h"
 
 namespace tumbla::testing {

@@ -10,38 +10,38 @@ using testing::ShellFixture;
 
 TEST(ReadKey, UpperCasesLettersOnlyFromEitherSide) {
   ShellFixture f;
-  f.door.info.speedText = "2400";
+  f.call.term.info().speedText = "2400";
   f.link.received = {'s', '8', '?'};
-  EXPECT_EQ(f.door.term.readKey(), 'S');
-  EXPECT_EQ(f.door.term.readKey(), '8');
-  EXPECT_EQ(f.door.term.readKey(), '?');
+  EXPECT_EQ(f.call.term.readKey(), 'S');
+  EXPECT_EQ(f.call.term.readKey(), '8');
+  EXPECT_EQ(f.call.term.readKey(), '?');
   f.t.keys.type("e");
-  EXPECT_EQ(f.door.term.readKey(), 'E');
+  EXPECT_EQ(f.call.term.readKey(), 'E');
 }
 
 TEST(ReadKey, ALocalKeyWinsAndTheReceivedByteIsLost) {
   ShellFixture f;
-  f.door.info.speedText = "2400";
+  f.call.term.info().speedText = "2400";
   f.link.received = {'x', 'y'};
   f.t.keys.type("a");
-  EXPECT_EQ(f.door.term.readKey(), 'A');
-  EXPECT_EQ(f.door.term.readKey(), 'Y');
+  EXPECT_EQ(f.call.term.readKey(), 'A');
+  EXPECT_EQ(f.call.term.readKey(), 'Y');
 }
 
 TEST(SendText, LocalModeNeverTouchesTheModem) {
   ShellFixture f;
   f.link.carrier = false;
-  f.door.term.sendText("\x1b[1;1HHello");
+  f.call.term.sendText("\x1b[1;1HHello");
   EXPECT_EQ(f.text(1, 1, 5), "Hello");
   EXPECT_TRUE(f.link.sent.empty());
   f.t.keys.type("q");
-  EXPECT_EQ(f.door.term.readKey(), 'Q') << "no carrier cannot end a local call";
+  EXPECT_EQ(f.call.term.readKey(), 'Q') << "no carrier cannot end a local call";
 }
 
 TEST(SendText, RemoteModeSendsTheSameBytesAfterTheLocalCopy) {
   ShellFixture f;
-  f.door.info.speedText = "2400";
-  f.door.term.sendScreen(std::string(600, 'x'));
+  f.call.term.info().speedText = "2400";
+  f.call.term.sendScreen(std::string(600, 'x'));
   EXPECT_EQ(f.link.sent, std::string(600, 'x'));
 }
 
@@ -60,11 +60,11 @@ TEST(CarrierLoss, IsLoggedInSixLinesAndEndsWithZero) {
   inDirectory(dir, [&] {
     for (int day : {7, 8}) {
       ShellFixture f;
-      f.door.info.speedText = "2400";
+      f.call.term.info().speedText = "2400";
       f.t.clock.set(1992, 3, day, 9, 5);
-      f.door.term.sendText("\x1b[1;1Hbefore");
+      f.call.term.sendText("\x1b[1;1Hbefore");
       f.link.carrier = false;
-      EXPECT_EQ(f.t.run([&] { f.door.term.sendText("\x1b[2;1Hlost"); }), 0);
+      EXPECT_EQ(f.t.run([&] { f.call.term.sendText("\x1b[2;1Hlost"); }), 0);
       EXPECT_EQ(f.text(1, 2, 4), "lost") << "the sysop sees the text that found no carrier";
     }
   });
@@ -82,10 +82,10 @@ TEST(CarrierLoss, IsNoticedWhileWaitingForAKey) {
   pc::TempDir dir;
   inDirectory(dir, [&] {
     ShellFixture f;
-    f.door.info.speedText = "2400";
+    f.call.term.info().speedText = "2400";
     f.t.keys.pauseMs(3000);
     f.t.idle.onWait = [&](bool) { f.link.carrier = false; };
-    EXPECT_EQ(f.t.run([&] { f.door.term.readKey(); }), 0);
+    EXPECT_EQ(f.t.run([&] { f.call.term.readKey(); }), 0);
   });
   EXPECT_NE(dir.read("tumbla.log").find("carrier dropped!!"), std::string::npos);
 }
@@ -94,10 +94,10 @@ TEST(CarrierLoss, IsLoggedAtOnceWhenItDropsDuringAPause) {
   pc::TempDir dir;
   inDirectory(dir, [&] {
     ShellFixture f;
-    f.door.info.speedText = "2400";
+    f.call.term.info().speedText = "2400";
     f.t.idle.onWait = [&](bool) { f.link.carrier = false; };
     const auto before = f.t.clock.monotonicMs();
-    EXPECT_EQ(f.t.run([&] { f.door.term.delay(2000); }), 0);
+    EXPECT_EQ(f.t.run([&] { f.call.term.delay(2000); }), 0);
     EXPECT_LE(f.t.clock.monotonicMs() - before, 2000);
   });
   EXPECT_NE(dir.read("tumbla.log").find("carrier dropped!!"), std::string::npos);

@@ -87,8 +87,8 @@ TEST(FoldGame, ARecordThatIsNotANumberCountsAsZero) {
 
 struct RecordGame : ::testing::Test, RecordsFixture {
   void finish(int score) {
-    door.card.grandTotal = static_cast<std::int16_t>(score);
-    recordGame(door);
+    game.card.grandTotal = static_cast<std::int16_t>(score);
+    recordGame(call.term, game.card, records);
   }
 };
 
@@ -131,7 +131,7 @@ TEST_F(RecordGame, RewritesTheFileWithTheCallerInPlace) {
 TEST_F(RecordGame, AGameThatEndsInTheNextMonthJoinsIt) {
   fileHolds(playerLine("Ann Lee", "11-12-2026", "200", "900"));
   todayIs(11, 30, 2026);
-  lookUpPlayer(door);
+  lookUpPlayer(call.term, records);
   // Past midnight another node starts December, and a game is recorded there.
   const std::string december = playerLine("Bob Ray", "12-01-2026", "180", "180");
   fileHolds(december);
@@ -181,7 +181,7 @@ TEST(ThousandsText, PutsACommaBetweenThousands) {
 struct TopTen : ::testing::Test, RecordsFixture {
   int show(const std::string& keys = "\r") {
     t.keys.type(keys);
-    return t.run([&] { showTopTen(door); });
+    return t.run([&] { showTopTen(call.term, records); });
   }
   std::string row(int r) const { return t.console.screen().rowText(r); }
 };

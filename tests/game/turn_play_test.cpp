@@ -39,7 +39,7 @@ class TurnScreen : public ::testing::Test {
  protected:
   int play(std::string_view keys) {
     table.type(keys);
-    return table.t.run([&] { playTurns(table.door); });
+    return table.t.run([&] { playTurns(table.call, table.game, table.records.lookup); });
   }
 
   // The face of the die picture at `row`, 0 when the place is blank, -1 for anything else.
@@ -65,7 +65,7 @@ class TurnScreen : public ::testing::Test {
   std::string positions() const {
     std::string out;
     for (int die = 1; die <= 5; ++die) {
-      const int value = table.door.dice.value[die - 1];
+      const int value = table.game.dice.value[die - 1];
       const int up = faceAt(die, kUpper), down = faceAt(die, kLower);
       out += up == value && down == 0 ? 'U' : up == 0 && down == value ? 'D' : '?';
     }
@@ -87,7 +87,7 @@ class TurnScreen : public ::testing::Test {
 
   std::array<int, 5> values() const {
     std::array<int, 5> v{};
-    for (int i = 0; i < 5; ++i) v[i] = table.door.dice.value[i];
+    for (int i = 0; i < 5; ++i) v[i] = table.game.dice.value[i];
     return v;
   }
 
@@ -96,9 +96,9 @@ class TurnScreen : public ::testing::Test {
   // The dice of the turn's first roll on the standing clock, from a table of their own.
   static std::array<int, 5> firstRoll() {
     DiceTable fresh;
-    fresh.t.run([&] { playTurns(fresh.door); });
+    fresh.t.run([&] { playTurns(fresh.call, fresh.game, fresh.records.lookup); });
     std::array<int, 5> v{};
-    for (int i = 0; i < 5; ++i) v[i] = fresh.door.dice.value[i];
+    for (int i = 0; i < 5; ++i) v[i] = fresh.game.dice.value[i];
     return v;
   }
 
@@ -109,8 +109,8 @@ class DicePicture : public TurnScreen, public ::testing::WithParamInterface<int>
 
 TEST_P(DicePicture, IsDrawnCellByCell) {
   const int face = GetParam();
-  table.door.dice.value[2] = static_cast<std::int16_t>(face);
-  table.t.run([&] { drawDie(table.door, 3, kLower); });
+  table.game.dice.value[2] = static_cast<std::int16_t>(face);
+  table.t.run([&] { drawDie(table.call.term, table.game.dice, 3, kLower); });
   const int col = kPictureCols[2];
   for (int r = 0; r < 3; ++r) {
     for (int c = 1; c <= 7; ++c) {
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(TurnPlay, DicePicture, ::testing::Range(1, 7));
 
 TEST_F(TurnScreen, FirstRollShowsAllFiveDiceUpAndTheTakeLabel) {
   EXPECT_EQ(play(""), -1);
-  EXPECT_EQ(table.door.rollsThisTurn, 1);
+  EXPECT_EQ(table.game.rollsThisTurn, 1);
   EXPECT_EQ(positions(), "UUUUU");
   EXPECT_EQ(arrows(), "v    ");
   EXPECT_EQ(prompt(16), "<T>ake This Roll");
@@ -165,9 +165,9 @@ TEST_P(Selection, MovesTheDiceBetweenTheRowsUnderTheArrow) {
   EXPECT_EQ(positions(), GetParam().positions);
   EXPECT_EQ(arrows(), GetParam().arrows);
   EXPECT_EQ(values(), first) << "selecting never changes a value";
-  EXPECT_EQ(table.door.rollsThisTurn, 1);
+  EXPECT_EQ(table.game.rollsThisTurn, 1);
   for (int die = 1; die <= 5; ++die) {
-    EXPECT_EQ(table.door.dice.rollFlag[die - 1], GetParam().positions[die - 1] == 'D') << die;
+    EXPECT_EQ(table.game.dice.rollFlag[die - 1], GetParam().positions[die - 1] == 'D') << die;
   }
 }
 
@@ -210,7 +210,7 @@ TEST_P(RollCount, FollowsTheKeysThatEndASelection) {
   const RollCase& rc = GetParam();
   const std::array<int, 5> first = firstRoll();
   EXPECT_EQ(play(rc.keys), -1);
-  EXPECT_EQ(table.door.rollsThisTurn, rc.rolls);
+  EXPECT_EQ(table.game.rollsThisTurn, rc.rolls);
   EXPECT_EQ(positions(), rc.positions);
   if (rc.firstValues) {
     EXPECT_EQ(values(), first);
@@ -254,19 +254,19 @@ TEST_F(TurnScreen, NumLockWarningShowsForTwoSeconds) {
 
 TEST_F(TurnScreen, TheCursorDownKeyWithoutNumLockGivesTheWarning) {
   table.t.keys.extended(pc::scan::kDown);  // 0, then P
-  EXPECT_EQ(table.t.run([&] { playTurns(table.door); }), -1);
+  EXPECT_EQ(table.t.run([&] { playTurns(table.call, table.game, table.records.lookup); }), -1);
   EXPECT_TRUE(table.recorder.sawText(12, 31, "Turn NumLock on!"));
-  EXPECT_EQ(table.door.rollsThisTurn, 1);
+  EXPECT_EQ(table.game.rollsThisTurn, 1);
   EXPECT_EQ(prompt(16), kTakeLabel);
 }
 
 TEST_F(TurnScreen, RedrawBringsBackTheTakenLabelsAndTheTotals) {
   // An earlier turn placed 1 1 2 3 4 in Ones.
-  for (int i = 0; i < 5; ++i) table.door.dice.value[i] = static_cast<std::int16_t>(std::array{1, 1, 2, 3, 4}[i]);
-  evaluateHand(table.door.dice, sortDice(table.door.dice), table.door.card);
+  for (int i = 0; i < 5; ++i) table.game.dice.value[i] = static_cast<std::int16_t>(std::array{1, 1, 2, 3, 4}[i]);
+  evaluateHand(table.game.dice, sortDice(table.game.dice), table.game.card);
   table.type("\r");
-  table.t.run([&] { chooseCategory(table.door); });
-  ASSERT_TRUE(table.door.card.taken[0]);
+  table.t.run([&] { chooseCategory(table.call.term, table.game.card); });
+  ASSERT_TRUE(table.game.card.taken[0]);
   const std::array<int, 5> first = firstRoll();
   EXPECT_EQ(play("2R"), -1);
   EXPECT_EQ(table.text(15, 18, 7), "Ones  :");
@@ -277,12 +277,12 @@ TEST_F(TurnScreen, RedrawBringsBackTheTakenLabelsAndTheTotals) {
   EXPECT_EQ(table.cell(19, 57).attr, attr::kBlackOnWhite);
   EXPECT_EQ(positions(), "UUUUU");
   EXPECT_EQ(values(), first);
-  EXPECT_EQ(table.door.rollsThisTurn, 1);
+  EXPECT_EQ(table.game.rollsThisTurn, 1);
 }
 
 TEST_F(TurnScreen, ThirdRollEndsTheTurnAtOnce) {
   EXPECT_EQ(play("\r\r"), -1);
-  EXPECT_EQ(table.door.rollsThisTurn, 3);
+  EXPECT_EQ(table.game.rollsThisTurn, 3);
   // The score card is being browsed: Ones highlighted, no arrow, no label.
   EXPECT_EQ(table.cell(15, 18).attr, attr::kBrightWhiteOnBlack);
   EXPECT_EQ(table.text(15, 18, 7), "Ones  :");
@@ -296,10 +296,10 @@ TEST_F(TurnScreen, ThirdRollEndsTheTurnAtOnce) {
 TEST_F(TurnScreen, TakingARollEndsTheTurnWithTheDiceAsTheyAre) {
   const std::array<int, 5> first = firstRoll();
   EXPECT_EQ(play("2TY"), -1);
-  EXPECT_EQ(table.door.rollsThisTurn, 2);
+  EXPECT_EQ(table.game.rollsThisTurn, 2);
   int sum = 0;
   for (int v : first) sum += v;
-  EXPECT_EQ(table.door.card.candidate[12], std::to_string(sum));
+  EXPECT_EQ(table.game.card.candidate[12], std::to_string(sum));
   EXPECT_EQ(prompt(18), std::string(18, '\xCD'));
   EXPECT_EQ(table.cell(15, 18).attr, attr::kBrightWhiteOnBlack);
 }
@@ -318,22 +318,22 @@ TEST_P(Quit, EndsTheProgramWithGoodbye) {
 INSTANTIATE_TEST_SUITE_P(TurnPlay, Quit, ::testing::Values("QY", "Q\r", "Q2xQY", "\r2Q\r"));
 
 TEST_F(TurnScreen, TheFarewellShowsNoControlCharactersOfTheName) {
-  table.door.info.callerFirstName = "JO\x1b[2JHN";
+  table.call.term.info().callerFirstName = "JO\x1b[2JHN";
   EXPECT_EQ(play("QY"), 0);
   EXPECT_EQ(prompt(17), " Goodbye JO [2JHN");
 }
 
 TEST_F(TurnScreen, TheLastTurnCountsThirteenAndNone) {
-  table.door.turnsUsed = 12;
-  for (int c = 2; c <= 13; ++c) table.door.card.taken[c - 1] = true;
+  table.game.turnsUsed = 12;
+  for (int c = 2; c <= 13; ++c) table.game.card.taken[c - 1] = true;
   EXPECT_EQ(play("~"), -1);
   EXPECT_EQ(table.text(21, 12, 2), "13");
   EXPECT_EQ(table.text(22, 12, 2), "0 ");
   // Ones is the only place left; the turn ends there and the game is over.
   table.type("\r\r\rY");
-  EXPECT_EQ(table.t.run([&] { playTurns(table.door); }), -2);
-  EXPECT_EQ(table.door.turnsUsed, 13);
-  EXPECT_TRUE(table.door.card.taken[0]);
+  EXPECT_EQ(table.t.run([&] { playTurns(table.call, table.game, table.records.lookup); }), -2);
+  EXPECT_EQ(table.game.turnsUsed, 13);
+  EXPECT_TRUE(table.game.card.taken[0]);
 }
 
 }  // namespace

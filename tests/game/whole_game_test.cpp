@@ -13,7 +13,7 @@ namespace {
 using namespace testing_support;
 
 struct WholeGame : ::testing::Test {
-  WholeGame() { table.door.playerFile = playerFile.c_str(); }
+  WholeGame() { table.records.playerFile = playerFile; }
 
   // Turn k: a pause (the clock moves, the screen is recorded), dice 1 and
   // 4 down and rolled, the third roll with every die held, then category k
@@ -31,10 +31,10 @@ struct WholeGame : ::testing::Test {
 
 TEST_F(WholeGame, ThirteenTurnsEndInThePointsBoxWithTheCardsTotal) {
   table.type(keysOfAGame());
-  EXPECT_EQ(table.t.run([&] { startGame(table.door); }), -1);  // waiting at the points box
-  const Door& door = table.door;
-  const ScoreCard& card = door.card;
-  EXPECT_EQ(door.turnsUsed, 13);
+  EXPECT_EQ(table.t.run([&] { startGame(table.call, table.game, table.records); }), -1);  // waiting at the points box
+  const Game& game = table.game;
+  const ScoreCard& card = game.card;
+  EXPECT_EQ(game.turnsUsed, 13);
 
   // The counters during the first and during the last turn.
   const auto& shots = table.recorder.shots;

@@ -1,0 +1,25 @@
+#pragma once
+// The player records of one call: where the player file is and what the
+// start-up's look into it found. The program entry owns them.
+
+#include <string>
+
+#include "game/play/dice_set.h"
+#include "game/records/player_lookup.h"
+#include "game/shell/terminal.h"
+
+namespace tumbla {
+
+struct Records {
+  std::string playerFile = "tumbla.dat";  // in the current directory
+  PlayerLookup lookup;
+};
+
+// The caller's record, the month's best game, and a new month's restart.
+void lookUpPlayer(Terminal& term, Records& records);
+// Shows the refusal and ends the program when the caller played today.
+bool checkOncePerDay(Terminal& term, const Records& records);
+// Folds the finished game's score into the player file.
+void recordGame(Terminal& term, const ScoreCard& card, const Records& records);
+
+}  // namespace tumbla

@@ -1,0 +1,25 @@
+#pragma once
+// The game's screens as the shell and the turns send them.
+
+#include "game/records/records.h"
+#include "game/shell/terminal.h"
+
+namespace tumbla {
+
+// Board and instruction screens (board_screens.cpp and the rest).
+void sendMenuScreen(Terminal& term);  // the whole board with the menu box
+void sendMenuBox(Terminal& term);     // rows 2-12: the board's top part with the menu box
+void repaintBoard(Terminal& term);    // the redraw key: the whole board without the menu box
+void sendTitleBox(Terminal& term);
+void drawBoardFrame(Terminal& term, const PlayerLookup& lookup);
+void showInstructions(Terminal& term);   // the thirteen pages; leaves the menu box on screen
+void sendSupportScreen(Terminal& term);  // the exit sequence's support notice
+void sendPointsBox(Terminal& term);      // the blue panel of the final score
+
+// The syntax screen, on the local console only (a wrong command line).
+void showSyntaxScreen(pc::Console& console);
+
+// The month's top ten; waits for Enter itself.
+void showTopTen(Terminal& term, const Records& records);
+
+}  // namespace tumbla
