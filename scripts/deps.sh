@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks to build and test (as root), or
-# names it (as anyone else). Usage: deps.sh [test]
+# names it (as anyone else). Usage: deps.sh [test|package|screenshots]
 set -eu
 need=(g++ cmake make pkg-config libtelnet-dev)
 if [ "${1:-}" = test ]; then
-  need+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format)
+  need+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format man-db)
   # The fuzzers need clang's runtime libraries, which clang only recommends.
   major=$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
   [ -n "$major" ] || major=$(apt-cache depends clang 2>/dev/null | sed -n 's/.*Depends: clang-\([0-9]*\).*/\1/p' | head -n 1)
   [ -n "$major" ] && need+=("libclang-rt-$major-dev")
 fi
+# The Debian package: Depends from the binaries, Debian's flags, the check.
+[ "${1:-}" = package ] && need+=(dpkg-dev lintian)
+# The screenshots: a CP437 renderer for the captured screens.
+[ "${1:-}" = screenshots ] && need+=(ansilove)
 missing=()
 for pkg in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")

@@ -1,0 +1,32 @@
+# The Debian package: cpack -G DEB in the build directory (scripts/package.sh
+# builds one from a fresh release build).
+set(CPACK_PACKAGE_NAME tumbla)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Tumbla and Dropmend developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "dice door game and drop-file converter for BBS hosts")
+set(CPACK_PACKAGE_CONTACT "Tumbla and Dropmend developers <tumbla@example.org>")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Not "games": a games package keeps its programs in /usr/games, and
+# dropmend is no game.
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Depends comes from the libraries the two programs link (dpkg-shlibdeps).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The long description; CPack puts the summary above it and indents it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Tumbla is a door game for bulletin board systems: five dice, thirteen
+turns, one game per caller per day, a monthly player file with a top-ten
+table that can also be written out as an ANSI, text or HTML bulletin. The
+caller plays over telnet, a socket or a modem line while the sysop watches
+the same screens on the console.
+
+Dropmend converts the drop file a BBS writes (CALLINFO.BBS, DOOR.SYS or
+DOOR32.SYS) into the drop files and user records that doors made for other
+BBS packages expect: DORINFO1.DEF, EXITINFO.BBS, PCBOARD.SYS, DOOR.SYS,
+GTUSER.BBS and CALLINFO.BBS.")
+
+include(CPack)
