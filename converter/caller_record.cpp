@@ -14,7 +14,10 @@ std::string twoDigits(int value) {
 
 }  // namespace
 
-CountedString CallerRecord::fullName() const { return firstName + " " + lastName.view(); }
+CountedString CallerRecord::fullName() const {
+  if (firstName.empty() || lastName.empty()) return firstName + lastName.view();
+  return firstName + " " + lastName.view();
+}
 
 bool CallerRecord::usesColour() const { return graphicsMode == "COLOR" || graphicsMode == "GR"; }
 
@@ -31,10 +34,12 @@ void CallerRecord::refreshToday(pc::Clock& clock) {
 }
 
 void CallerRecord::setName(std::string_view nameLine) {
+  const std::size_t start = nameLine.find_first_not_of(' ');
+  nameLine.remove_prefix(start == std::string_view::npos ? nameLine.size() : start);
   const std::size_t blank = nameLine.find(' ');
   if (blank == std::string_view::npos) {
-    firstName = "";
-    lastName = nameLine.substr(0, kLastNameWidth);
+    firstName = nameLine;
+    lastName = "";
     return;
   }
   firstName = nameLine.substr(0, blank);

@@ -17,7 +17,8 @@ using pc::CountedString;
 struct CallerRecord {
   // How many leading characters of an input line a reader keeps.
   static constexpr std::size_t kLastNameWidth = 15;
-  static constexpr std::size_t kBaudWidth = 5;
+  // Six digits: the fastest serial speeds (115200 and up) stay whole.
+  static constexpr std::size_t kBaudWidth = 6;
   static constexpr std::size_t kCityWidth = 30;
   static constexpr std::size_t kSecurityWidth = 5;
   static constexpr std::size_t kMinutesWidth = 4;
@@ -28,9 +29,9 @@ struct CallerRecord {
   static constexpr std::size_t kComPortWidth = 4;
   static constexpr std::size_t kBirthDateWidth = 8;
 
-  CountedString firstName;      // the name up to its first blank
+  CountedString firstName;      // the name up to its first blank; a one-word name whole
   CountedString lastName;       // the name after its first blank (15)
-  CountedString baudText;       // connection speed, "2400", "19200" (5)
+  CountedString baudText;       // connection speed, "2400", "115200" (6)
   CountedString city;           // (30)
   CountedString securityLevel;  // decimal text (5)
   CountedString minutesLeft;    // decimal text (4)
@@ -46,7 +47,8 @@ struct CallerRecord {
   CountedString todayMMDDYY;    // set by refreshToday
   CountedString todayYYMMDD;    // set by refreshToday
 
-  // firstName, one blank, lastName; the blank is always there.
+  // firstName, one blank, lastName; a name with one part empty is that
+  // part alone, with no blank before or after it.
   CountedString fullName() const;
   // graphicsMode is exactly "COLOR" or exactly "GR".
   bool usesColour() const;
@@ -55,7 +57,8 @@ struct CallerRecord {
   // Sets todayMMDDYY and todayYYMMDD from the clock's date.
   void refreshToday(pc::Clock& clock);
   // Splits a name line at its first blank into firstName and lastName (15);
-  // a line without a blank is all lastName.
+  // a line without a blank is all firstName, with lastName empty, as hosts
+  // write a caller who has no last name. Leading blanks are not part of it.
   void setName(std::string_view nameLine);
 };
 

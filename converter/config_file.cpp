@@ -5,6 +5,7 @@
 namespace dropmend {
 
 std::string configFileName(const CommandLine& commandLine) {
+  if (!commandLine.configFile.empty()) return commandLine.configFile;
   if (commandLine.configNumber.empty()) return "dropmend.cfg";
   return "dmend" + commandLine.configNumber.str() + ".cfg";
 }
@@ -22,8 +23,12 @@ void readConfigLines(pc::TextReader& file, ConverterConfig& config) {
 void readConfig(Converter& converter) {
   pc::TextReader file(converter.pc.dos());
   if (file.open(converter.fromCurrentDir(configFileName(converter.commandLine))) != pc::kDosOk) {
-    const CountedString message = "Error #1 Dropmend.cfg or Dmend" + converter.commandLine.configNumber.str() +
-                                  ".cfg missing. Please read the docs!";
+    const CommandLine& commandLine = converter.commandLine;
+    // A file named with --config is named in the message as it was given.
+    const CountedString message =
+        commandLine.configFile.empty()
+            ? "Error #1 Dropmend.cfg or Dmend" + commandLine.configNumber.str() + ".cfg missing. Please read the docs!"
+            : "Error #1 " + commandLine.configFile + " missing. Please read the docs!";
     showErrorScreen(converter, {message});
   }
   readConfigLines(file, converter.config);

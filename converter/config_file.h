@@ -5,7 +5,8 @@
 
 namespace dropmend {
 
-// "dropmend.cfg" for an empty configNumber, else "dmend" + configNumber + ".cfg".
+// The file given with --config; else "dropmend.cfg" for an empty
+// configNumber, else "dmend" + configNumber + ".cfg".
 std::string configFileName(const CommandLine& commandLine);
 
 // Fills converter.config from the current directory's configuration file,

@@ -12,4 +12,13 @@ std::string Converter::outputPath(std::string_view name) const {
   return fromCurrentDir(pc::joinPath(commandLine.outputDir, name));
 }
 
+std::string Converter::inputPath(std::string_view name) const {
+  if (commandLine.fromDir.empty()) return fromCurrentDir(name);
+  return fromCurrentDir(pc::joinPath(commandLine.fromDir, name));
+}
+
+void Converter::pause(int ms) {
+  if (pc.console().watched()) pc.delay(ms);
+}
+
 }  // namespace dropmend

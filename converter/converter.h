@@ -29,6 +29,13 @@ struct Converter {
   std::string fromCurrentDir(std::string_view dosPath) const;
   // outputDir, one backslash, the name (from the current directory).
   std::string outputPath(std::string_view name) const;
+  // The BBS's drop file `name`: in the --from directory when one is given,
+  // else in the current directory.
+  std::string inputPath(std::string_view name) const;
+
+  // A pause that lets the sysop read the screen; skipped when nobody can
+  // see it, so a door start costs the caller only the conversion.
+  void pause(int ms);
 };
 
 }  // namespace dropmend

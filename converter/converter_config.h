@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "pc/dos/counted_string.h"
 
@@ -18,6 +19,10 @@ struct CommandLine {
   CountedString inputKind;     // "/C" (CALLINFO.BBS) or "/D" (DOOR.SYS)
   CountedString flagsWord;     // door type 0: "FLAGS", "Flags" or "flags" turn on the Flags option
   CountedString configNumber;  // selects dmend#.cfg
+
+  // The options given before the parameters; empty when not given.
+  std::string configFile;  // --config FILE: read in place of dropmend.cfg or dmend#.cfg
+  std::string fromDir;     // --from DIR: where the BBS's drop file is, in place of the current directory
 };
 
 // The configuration file's lines, each cut to its width.

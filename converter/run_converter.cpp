@@ -2,6 +2,7 @@
 
 #include "converter/callinfo.h"
 #include "converter/config_file.h"
+#include "converter/door32_sys.h"
 #include "converter/door_sys.h"
 #include "converter/screens/banner_screen.h"
 #include "converter/screens/screen_output.h"
@@ -37,6 +38,7 @@ struct InputKind {
 constexpr InputKind kInputKinds[] = {
     {"/C", "Callinfo.bbs", readCallinfo},
     {"/D", "Door.sys", readDoorSys},
+    {"/3", "Door32.sys", readDoor32Sys},
 };
 
 [[noreturn]] void showSyntax(pc::Pc& pc) {
@@ -51,13 +53,35 @@ constexpr InputKind kInputKinds[] = {
   pc.exit(0);
 }
 
+// The options a door script gives before the parameters, each with its
+// value: --config FILE and --from DIR. Returns how many arguments they
+// took, or -1 when an option is unknown or lacks its value.
+int takeOptions(const std::vector<std::string>& args, CommandLine& commandLine) {
+  std::size_t at = 0;
+  while (at < args.size() && args[at].starts_with("--")) {
+    if (at + 1 >= args.size()) return -1;
+    if (args[at] == "--config") {
+      commandLine.configFile = args[at + 1];
+    } else if (args[at] == "--from") {
+      commandLine.fromDir = args[at + 1];
+    } else {
+      return -1;
+    }
+    at += 2;
+  }
+  return static_cast<int>(at);
+}
+
 }  // namespace
 
-void runConverter(pc::Pc& pc, const std::vector<std::string>& params, const std::string& currentDir) {
-  if (params.size() < 3 || params.size() > 5) showSyntax(pc);
-
+void runConverter(pc::Pc& pc, const std::vector<std::string>& args, const std::string& currentDir) {
   Converter converter(pc);
   converter.currentDir = currentDir;
+  const int optionCount = takeOptions(args, converter.commandLine);
+  if (optionCount < 0) showSyntax(pc);
+  const std::vector<std::string> params(args.begin() + optionCount, args.end());
+  if (params.size() < 3 || params.size() > 5) showSyntax(pc);
+
   CountedString* fields[] = {&converter.commandLine.doorType, &converter.commandLine.outputDir,
                              &converter.commandLine.inputKind, &converter.commandLine.flagsWord,
                              &converter.commandLine.configNumber};
@@ -89,15 +113,15 @@ void runConverter(pc::Pc& pc, const std::vector<std::string>& params, const std:
   }
 
   progressLine(pc.console(), kModeRow, door->modeText);
-  pc.delay(150);
+  converter.pause(150);
   progressLine(pc.console(), kReadingRow, input->readingName);
-  pc.delay(150);
+  converter.pause(150);
   input->reader(converter);
 
   door->writer(converter);
 
   showExitBox(pc.console());
-  pc.delay(500);
+  converter.pause(500);
   pc.exit(0);
 }
 

@@ -33,7 +33,7 @@ void readCallinfoLines(pc::TextReader& file, CallerRecord& caller) {
 
 void readCallinfo(Converter& converter) {
   pc::TextReader file(converter.pc.dos());
-  stopOnIoError(converter, file.open(converter.fromCurrentDir("callinfo.bbs")));
+  stopOnIoError(converter, file.open(converter.inputPath("callinfo.bbs")));
   readCallinfoLines(file, converter.caller);
   file.close();
 }

@@ -29,7 +29,7 @@ void readDoorSysLines(pc::TextReader& file, CallerRecord& caller, pc::Clock& clo
 
 void readDoorSys(Converter& converter) {
   pc::TextReader file(converter.pc.dos());
-  stopOnIoError(converter, file.open(converter.fromCurrentDir("door.sys")));
+  stopOnIoError(converter, file.open(converter.inputPath("door.sys")));
   readDoorSysLines(file, converter.caller, converter.pc.clock());
   file.close();
 }

@@ -19,7 +19,7 @@ char portByte(const CallerRecord& caller) {
 void writePcboardFiles(Converter& converter, std::string_view sys, const std::vector<std::string>& dat,
                        const std::function<std::string()>& users) {
   showWriting(converter, "PCBoard.sys");
-  converter.pc.delay(150);
+  converter.pause(150);
   writeOutputFile(converter, "PCBoard.sys", sys);
   showWriting(converter, "PCBoard.dat");
   // PCBOARD.DAT carries the sysop password: only the owner may read it.

@@ -28,7 +28,7 @@ std::vector<std::string> dorinfoLines(const CallerRecord& caller, const Converte
 void writeRemoteAccessFiles(Converter& converter) {
   CallerRecord& caller = converter.caller;
   showWriting(converter, "Dorinfo1.def");
-  converter.pc.delay(100);
+  converter.pause(100);
   writeOutputFile(converter, "Dorinfo1.def", textLines(dorinfoLines(caller, converter.config)));
 
   showWriting(converter, "Exitinfo.bbs");

@@ -38,6 +38,10 @@ class Console {
   // Where the screen is mirrored (none when there is no local terminal).
   void setPresenter(Presenter* presenter) { presenter_ = presenter; }
   Presenter* presenter() const { return presenter_; }
+  // Whether anybody sees this screen: not with no local screen at all
+  // (PC_CONSOLE=none), and a pause made for reading it is then time lost.
+  void setWatched(bool watched) { watched_ = watched; }
+  bool watched() const { return watched_; }
   // Mirrors what changed; the PC calls it before it waits and at the end.
   void flush();
   // Called for each bell written to the console.
@@ -48,6 +52,7 @@ class Console {
   AnsiInterpreter ansi_;
   std::uint8_t directAttr_ = 0x07;
   Presenter* presenter_ = nullptr;
+  bool watched_ = true;
   std::function<void()> bell_;
 };
 

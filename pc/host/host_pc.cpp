@@ -97,6 +97,7 @@ std::unique_ptr<HostPc> HostPc::start(std::string& error) {
     p.speaker = std::make_unique<BellSpeaker>(p.consoleFd);
   } else {
     p.speaker = std::make_unique<SilentSpeaker>();
+    p.console.setWatched(false);
   }
   if (!p.keyboard) p.keyboard = std::make_unique<NoKeyboard>(p.clock, p.idle);
   p.console.setBell([speaker = p.speaker.get()] { speaker->sound(800, 0); });

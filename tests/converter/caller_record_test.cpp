@@ -24,22 +24,26 @@ TEST_P(NameSplit, SplitsAtTheFirstBlank) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, NameSplit,
-    ::testing::Values(NameCase{"JOHN", "", "JOHN"},                                 // no blank: all last name
-                      NameCase{"MARY ANN SMITH-JONES", "MARY", "ANN SMITH-JONES"},  // three words
+    ::testing::Values(NameCase{"JOHN", "JOHN", ""},  // no blank: the first name
+                      NameCase{"Madonna", "Madonna", ""},
+                      NameCase{"MARY ANN SMITH-JONES", "MARY", "ANN SMITH-JONES"},              // three words
                       NameCase{"ABCDEFGHIJKLMNOPQRST SMITH", "ABCDEFGHIJKLMNOPQRST", "SMITH"},  // long first word whole
                       NameCase{"JOHN SMITHERSON-WORTHINGTON", "JOHN", "SMITHERSON-WORT"},       // last name cut to 15
-                      NameCase{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "", "ABCDEFGHIJKLMNO"},            // no blank, cut to 15
-                      NameCase{" LEADING", "", "LEADING"}, NameCase{"TRAILING ", "TRAILING", ""},
-                      NameCase{"", "", ""}));
+                      NameCase{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", ""},  // one word whole
+                      NameCase{" LEADING", "LEADING", ""}, NameCase{"  JOHN SMITH", "JOHN", "SMITH"},
+                      NameCase{"TRAILING ", "TRAILING", ""}, NameCase{"", "", ""}));
 
-TEST(CallerRecord, FullNameAlwaysHasTheBlank) {
+TEST(CallerRecord, FullNameHasABlankOnlyBetweenTwoParts) {
   CallerRecord caller;
+  caller.firstName = "Madonna";
+  EXPECT_EQ(caller.fullName(), "Madonna");
+  caller.firstName = "";
   caller.lastName = "JOHN";
-  EXPECT_EQ(caller.fullName(), " JOHN");
+  EXPECT_EQ(caller.fullName(), "JOHN");
   caller.firstName = "MARY";
   caller.lastName = "ANN SMITH-JONES";
   EXPECT_EQ(caller.fullName(), "MARY ANN SMITH-JONES");
-  EXPECT_EQ(CallerRecord{}.fullName(), " ");
+  EXPECT_EQ(CallerRecord{}.fullName(), "");
 }
 
 TEST(CallerRecord, ColourAndLocalAreExactUpperCaseTexts) {

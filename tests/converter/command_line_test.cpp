@@ -156,7 +156,7 @@ TEST(ConverterRun, EachDoorTypeShowsItsModeText) {
 
 TEST(ConverterRun, AMissingInputFileStopsWithErrorTwoBeforeAnyOutput) {
   for (const char* doorType : {"0", "1", "2", "3", "4", "5", "6"}) {
-    for (const char* inputKind : {"/C", "/D"}) {
+    for (const char* inputKind : {"/C", "/D", "/3"}) {
       Program program;
       program.writeConfig();
       const std::string out = program.run.dir.path() + "/out";
@@ -180,6 +180,64 @@ TEST(ConverterRun, AMissingOutputDirectoryStopsWithErrorThree) {
     EXPECT_EQ(program.run.files(), (std::vector<std::string>{"DOOR.SYS", "dropmend.cfg"}));
     EXPECT_NE(program.row(23).find("I/O error 3"), std::string::npos) << program.run.test.dump();
   }
+}
+
+TEST(ConverterRun, WithNobodyAtTheScreenThereIsNoPause) {
+  Program program;
+  program.writeConfig();
+  program.writeDoorSys();
+  program.run.test.console.setWatched(false);
+  const std::int64_t start = program.run.test.clock.monotonicMs();
+  for (const char* doorType : {"0", "1", "2", "6"}) {
+    EXPECT_EQ(program.converter({doorType, program.run.dir.path(), "/D"}), 0);
+    EXPECT_EQ(program.run.screenText(20, 9, 41), "\xB3 Thanks for Using Dropmend version 3.7 \xB3");
+  }
+  EXPECT_EQ(program.run.test.clock.monotonicMs() - start, 0);
+}
+
+// --config FILE and --from DIR, before the parameters, in either order.
+TEST(ConverterRun, TheOptionsNameTheConfigurationAndTheDropFilesDirectory) {
+  Program program;
+  const std::string dir = program.run.dir.path();
+  std::filesystem::create_directories(dir + "/etc");
+  std::filesystem::create_directories(dir + "/node2");
+  std::filesystem::create_directories(dir + "/out");
+  program.run.dir.write("etc/door.cfg", testing::crlfLines({"Options BBS", "Jo", "Op"}));
+  program.run.dir.write("node2/DOOR32.SYS", testing::crlfLines({"2", "6", "38400", "", "", "Ann Lee"}));
+  program.run.dir.write("door32.sys", testing::crlfLines({"2", "6", "2400", "", "", "Wrong File"}));
+  const Params forms[] = {{"--config", "etc/door.cfg", "--from", dir + "/node2", "0", dir + "/out", "/3"},
+                          {"--from", "node2", "--config", dir + "/etc/door.cfg", "0", "out", "/3", "", ""}};
+  for (const Params& params : forms) {
+    EXPECT_EQ(program.converter(params), 0) << program.run.test.dump();
+    const std::string dorinfo = program.run.dir.read("out/dorinfo1.def");
+    EXPECT_EQ(dorinfo.substr(0, dorinfo.find("\r\n")), "Options BBS");
+    EXPECT_NE(dorinfo.find("\r\nAnn\r\nLee\r\n"), std::string::npos) << dorinfo;
+    EXPECT_NE(dorinfo.find("38400 BAUD"), std::string::npos) << dorinfo;
+  }
+  // Without --from, the current directory's drop file.
+  program.run.dir.write("dropmend.cfg", testing::crlfLines({"Here"}));
+  EXPECT_EQ(program.converter({"0", "out", "/3"}), 0);
+  EXPECT_NE(program.run.dir.read("out/dorinfo1.def").find("Wrong\r\nFile"), std::string::npos);
+}
+
+TEST(ConverterRun, OptionsThatAreWrongShowTheSyntaxScreen) {
+  const Params wrong[] = {{"--config"},
+                          {"--from", "x", "--config"},
+                          {"--colour", "x", "0", "D:\\RA", "/C"},
+                          {"--from", "x", "0", "D:\\RA"}};
+  for (const Params& params : wrong) {
+    Program program;
+    program.writeConfig();
+    EXPECT_EQ(program.converter(params), 0);
+    EXPECT_EQ(program.row(6).find("Syntax->"), 7u) << params[0] << program.run.test.dump();
+  }
+}
+
+TEST(ConverterRun, AMissingConfigurationNamedByTheOptionIsNamedInErrorOne) {
+  Program program;
+  program.writeConfig();
+  EXPECT_EQ(program.converter({"--config", "/etc/nowhere.cfg", "0", "D:\\RA", "/3"}), 0);
+  EXPECT_EQ(program.row(1), "Error #1 /etc/nowhere.cfg missing. Please read the docs!");
 }
 
 TEST(ConverterRun, TheConfigurationLinesAreCutToTheirWidths) {

@@ -1,4 +1,4 @@
-// CALLINFO.BBS, DOOR.SYS and the configuration file of any content: the
+// CALLINFO.BBS, DOOR.SYS, DOOR32.SYS and the configuration file of any content: the
 // readers keep every field within its width, and a caller read from any
 // DOOR.SYS survives a GAP DOOR.SYS written and read back.
 #include <unistd.h>
@@ -10,6 +10,7 @@
 
 #include "converter/callinfo.h"
 #include "converter/config_file.h"
+#include "converter/door32_sys.h"
 #include "converter/door_sys.h"
 #include "converter/writers/writers.h"
 #include "pc/testing/test_pc.h"
@@ -69,6 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkWidths(caller);
     check(isSpeed(caller.baudText));
     check(caller.homePhone == caller.dataPhone);
+  }
+  {
+    CallerRecord caller;
+    pc::TextReader file(test.dos);
+    check(file.open(input) == pc::kDosOk);
+    readDoor32SysLines(file, caller, test.clock);
+    checkWidths(caller);
+    check(caller.localRemote == (caller.comPort == "COM0" ? "LOCAL" : "REMOT"));
+    check(decimalValue(caller.baudText) > 0);  // never a remote "0 BAUD"
   }
   {
     ConverterConfig config;

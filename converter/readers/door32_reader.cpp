@@ -1,0 +1,67 @@
+#include "converter/door32_sys.h"
+#include "converter/writers/writers.h"
+
+namespace dropmend {
+
+namespace {
+
+// Line 10, the caller's emulation: 0 ASCII, 1 ANSI, 2 Avatar, 3 RIP,
+// 4 MaxGfx. Every one but plain ASCII draws ANSI colour; a line the file
+// lacks stays empty, a caller without colour.
+CountedString graphicsFromEmulation(std::string_view emulation) {
+  if (emulation.empty()) return "";
+  return emulation == "1" || emulation == "2" || emulation == "3" || emulation == "4" ? "GR" : "NG";
+}
+
+}  // namespace
+
+// DOOR32.SYS, as the converter reads it:
+//   line  1  comm type      0 local, 1 serial, 2 telnet
+//   line  2  handle         the comm or socket handle
+//   line  3  speed          baudText
+//   line  4  BBS software   read past
+//   line  5  user number    read past
+//   line  6  real name      firstName, lastName (the alias when empty)
+//   line  7  alias
+//   line  8  security       securityLevel (5)
+//   line  9  minutes left   minutesLeft (4)
+//   line 10  emulation      graphicsMode
+//   line 11  node           read past
+// The file has no city, phones, password or page length: those stay empty.
+void readDoor32SysLines(pc::TextReader& file, CallerRecord& caller, pc::Clock& clock) {
+  using R = CallerRecord;
+  const CountedString commType = file.readLine();                  // 1
+  const CountedString handle = file.readLine();                    // 2
+  const CountedString speed = file.readLine();                     // 3
+  file.readLine();                                                 // 4
+  file.readLine();                                                 // 5
+  const CountedString realName = file.readLine();                  // 6
+  const CountedString alias = file.readLine();                     // 7
+  caller.securityLevel = file.readLine().left(R::kSecurityWidth);  // 8
+  caller.minutesLeft = file.readLine().left(R::kMinutesWidth);     // 9
+  caller.graphicsMode = graphicsFromEmulation(file.readLine());    // 10
+
+  // Hosts write comm type 0 for callers they carry themselves as well (a
+  // telnet caller with socket handle 6 and speed 38400): only a call with no
+  // handle and no speed is the sysop at the keyboard.
+  const bool local = decimalValue(commType) == 0 && decimalValue(handle) == 0 && decimalValue(speed) == 0;
+  caller.localRemote = local ? "LOCAL" : "REMOT";
+  caller.comPort = local ? "COM0" : "COM1";
+  caller.baudText = speed.left(R::kBaudWidth);
+  // A remote caller without a speed would read as a local one in
+  // DORINFO1.DEF ("0 BAUD"): such a line is as fast as a local login.
+  if (local || decimalValue(caller.baudText) <= 0) caller.baudText = "38400";
+
+  caller.setName(realName.empty() ? alias.view() : realName.view());
+  caller.logonTime = currentTimeText(clock);
+  caller.birthDate = "";
+}
+
+void readDoor32Sys(Converter& converter) {
+  pc::TextReader file(converter.pc.dos());
+  stopOnIoError(converter, file.open(converter.inputPath("door32.sys")));
+  readDoor32SysLines(file, converter.caller, converter.pc.clock());
+  file.close();
+}
+
+}  // namespace dropmend
