@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
   std::string error;
-  std::unique_ptr<pc::HostPc> host = pc::HostPc::start(error);
+  std::unique_ptr<pc::HostPc> host = pc::HostPc::start(error, "dropmend");
   if (!host) {
     std::fprintf(stderr, "dropmend: %s\n", error.c_str());
     return 1;

@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv) {
   std::string error;
-  auto host = pc::HostPc::start(error);
+  auto host = pc::HostPc::start(error, "tumbla");
   if (!host) {
     std::fprintf(stderr, "tumbla: %s\n", error.c_str());
     return 0;  // the game ends every run with 0, as a failed start does

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <exception>
 
+#include "pc/dos/crash_restore.h"
+
 namespace pc {
 
 namespace {
@@ -17,7 +19,7 @@ namespace {
 // are pending, and a pipe that wakes poll() when one arrives.
 volatile std::sig_atomic_t gPending[NSIG] = {};
 int gWakePipe[2] = {-1, -1};
-ExitChain* gFatalChain = nullptr;
+ExitChain* gAbortChain = nullptr;
 
 void onCaughtSignal(int signal) {
   const int saved = errno;
@@ -29,20 +31,33 @@ void onCaughtSignal(int signal) {
   errno = saved;
 }
 
-// A crash still gives the terminal and the port back before the process dies.
+// The crash message, made before any crash: a handler may not format text.
+char gCrashMessage[96] = "the program crashed\n";
+std::size_t gCrashMessageLength = 20;
+
+void prepareCrashMessage(const char* program) {
+  std::size_t n = 0;
+  auto put = [&n](const char* text) {
+    while (*text != '\0' && n + 1 < sizeof gCrashMessage) gCrashMessage[n++] = *text++;
+  };
+  put(program);
+  put(": crashed; the terminal and the port are given back\n");
+  gCrashMessageLength = n;
+}
+
+// Only what is async-signal-safe: the saved modes and modem lines back, the
+// fixed message, then the signal once more with its default action
+// (SA_RESETHAND restored it). The signal stays blocked while its handler
+// runs, so it is unblocked to take effect here and now.
 void onFatalSignal(int signal) {
-  ExitChain* chain = gFatalChain;
-  gFatalChain = nullptr;
-  if (chain != nullptr && !chain->running()) {
-    chain->setTerminator([signal](int) {
-      std::signal(signal, SIG_DFL);
-      std::raise(signal);
-      std::_Exit(128 + signal);
-    });
-    chain->exit(128 + signal);
-  }
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
+  crash::restoreAll();
+  [[maybe_unused]] auto n = ::write(STDERR_FILENO, gCrashMessage, gCrashMessageLength);
+  ::raise(signal);
+  sigset_t mask;
+  sigemptyset(&mask);
+  sigaddset(&mask, signal);
+  ::sigprocmask(SIG_UNBLOCK, &mask, nullptr);
+  ::_exit(128 + signal);  // not reached: the signal's default action ends the process
 }
 
 void ensureWakePipe() {
@@ -71,25 +86,28 @@ void ExitChain::exit(int code) {
   std::_Exit(code);
 }
 
-void ExitChain::catchSignals() {
+void ExitChain::catchSignals(const char* program) {
   ensureWakePipe();
+  prepareCrashMessage(program);
   struct sigaction caught {};
   caught.sa_handler = onCaughtSignal;
   sigemptyset(&caught.sa_mask);
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(signal, &caught, nullptr);
+  for (int signal : kCaughtSignals) ::sigaction(signal, &caught, nullptr);
   std::signal(SIGPIPE, SIG_IGN);  // a closed link shows up as a failed write, not a dead door
 
-  gFatalChain = this;
   struct sigaction fatal {};
   fatal.sa_handler = onFatalSignal;
   sigemptyset(&fatal.sa_mask);
   fatal.sa_flags = SA_RESETHAND;
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::sigaction(signal, &fatal, nullptr);
+  // An exception nobody caught is no signal: the whole chain may run, and
+  // the program then aborts, so the BBS still sees a crash.
+  gAbortChain = this;
   std::set_terminate([] {
-    if (ExitChain* chain = gFatalChain) {
-      gFatalChain = nullptr;
-      std::fputs("fatal error: the program ends\n", stderr);
-      chain->exit(1);
+    if (ExitChain* chain = gAbortChain) {
+      gAbortChain = nullptr;
+      std::fputs("fatal error: an exception nobody caught; the program aborts\n", stderr);
+      if (!chain->running()) chain->runProcedures();
     }
     std::abort();
   });
@@ -111,7 +129,7 @@ void ExitChain::checkSignals() {
     while (::read(gWakePipe[0], drain, sizeof drain) > 0) {
     }
   }
-  for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
+  for (int signal : kCaughtSignals) {
     if (!gPending[signal]) continue;
     gPending[signal] = 0;
     bool handled = false;
@@ -121,7 +139,7 @@ void ExitChain::checkSignals() {
         handled = true;
       }
     }
-    if (!handled) exit(signalExitCode_);
+    if (!handled) exit(exitCodeFor(signal));
   }
 }
 

@@ -1,8 +1,12 @@
 #pragma once
-// The chain of exit procedures that runs on every end of a program: a normal
-// end, an exit with a code, a fatal error, SIGTERM, SIGHUP or SIGINT. It is
-// where the host terminal and the serial port are given back.
+// The chain of exit procedures that runs on every normal end of a program:
+// an exit with a code, SIGTERM, SIGHUP, SIGINT or SIGQUIT. It is where the
+// host terminal and the serial port are given back. A fatal signal (a
+// crash) runs only what is safe in a signal handler: the saved terminal
+// modes and modem lines of pc/dos/crash_restore.h, a fixed message, and the
+// signal again with its default action, so the BBS sees a crash.
 
+#include <csignal>
 #include <functional>
 #include <vector>
 
@@ -27,16 +31,21 @@ class ExitChain {
   // tests install one that throws ProgramExit.
   void setTerminator(std::function<void(int)> terminator) { terminator_ = std::move(terminator); }
 
-  // Catches SIGTERM, SIGHUP and SIGINT (and runs the chain on fatal errors).
+  // Catches SIGTERM, SIGHUP, SIGINT and SIGQUIT, and the fatal signals.
   // A caught signal is taken at the next checkSignals(): the PC calls it
-  // whenever the program touches the machine.
-  void catchSignals();
+  // whenever the program touches the machine. `program` names the program
+  // in the crash message ("tumbla").
+  void catchSignals(const char* program = "program");
   // A program's own answer to a signal (the game treats SIGHUP as a lost
-  // carrier); without one the program ends with signalExitCode().
+  // carrier); without one the program ends with exitCodeFor(signal).
   void onSignal(int signal, std::function<void()> handler);
+  // 128 + the signal's number, unless a fixed code was set (tests).
+  int exitCodeFor(int signal) const { return signalExitCode_ >= 0 ? signalExitCode_ : 128 + signal; }
   void setSignalExitCode(int code) { signalExitCode_ = code; }
-  int signalExitCode() const { return signalExitCode_; }
   void checkSignals();
+  // The signals the chain answers: a terminal keeps only these of its
+  // signal keys (pc/host/host_keyboard.cpp).
+  static constexpr int kCaughtSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
 
   // A descriptor that turns readable when a signal arrives, for poll().
   static int signalWakeFd();
@@ -44,13 +53,15 @@ class ExitChain {
   static void raisePending(int signal);
 
   bool running() const { return running_; }
+  // Runs the procedures without ending the program (an uncaught exception:
+  // the program then aborts).
+  void runProcedures();
 
  private:
-  void runProcedures();
   std::vector<Procedure> procedures_;
   std::vector<std::pair<int, std::function<void()>>> handlers_;
   std::function<void(int)> terminator_;
-  int signalExitCode_ = 0;
+  int signalExitCode_ = -1;
   bool running_ = false;
 };
 

@@ -10,6 +10,7 @@
 
 #include "pc/bios/cp437.h"
 #include "pc/dos/clock.h"
+#include "pc/dos/crash_restore.h"
 #include "pc/dos/exit_chain.h"
 #include "pc/host/idle.h"
 
@@ -19,9 +20,12 @@ struct HostKeyboard::SavedMode {
   int fd;
   termios mode;
   bool active = true;
+  int crashSlot = -1;  // what a crash puts back (pc/dos/crash_restore.h)
   void restore() {
     if (active) ::tcsetattr(fd, TCSANOW, &mode);
     active = false;
+    crash::forget(crashSlot);
+    crashSlot = -1;
   }
 };
 
@@ -36,13 +40,19 @@ bool HostKeyboard::enterRawMode(ExitChain& exits) {
   auto saved = std::make_shared<SavedMode>(SavedMode{fd_, mode});
   termios raw = mode;
   // Every key as it is pressed, unechoed: CR stays CR, Ctrl-S and Ctrl-Q are
-  // keys. Ctrl-C still raises SIGINT, which ends the program through the
-  // exit chain as Ctrl-Break ends a DOS program.
+  // keys. Ctrl-C and Ctrl-\ still raise SIGINT and SIGQUIT, which end the
+  // program through the exit chain as Ctrl-Break ends a DOS program; Ctrl-Z
+  // would stop it with the terminal raw, so it is a key as well.
   raw.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | INPCK));
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | IEXTEN));
+  raw.c_cc[VSUSP] = _POSIX_VDISABLE;
   raw.c_cc[VMIN] = 0;  // a read never blocks: the PC waits in poll()
   raw.c_cc[VTIME] = 0;
-  if (::tcsetattr(fd_, TCSANOW, &raw) != 0) return false;
+  saved->crashSlot = crash::keepTerminalMode(fd_, mode);
+  if (::tcsetattr(fd_, TCSANOW, &raw) != 0) {
+    saved->restore();
+    return false;
+  }
   saved_ = saved;
   exits.add([saved] { saved->restore(); });
   idle_.setKeyboardFd(fd_);

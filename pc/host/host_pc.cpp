@@ -36,7 +36,7 @@ HostPc::~HostPc() {
   if (parts_ && parts_->ownsConsoleFd) ::close(parts_->consoleFd);
 }
 
-std::unique_ptr<HostPc> HostPc::start(std::string& error) {
+std::unique_ptr<HostPc> HostPc::start(std::string& error, const char* program) {
   std::unique_ptr<HostPc> host(new HostPc());
   Parts& p = *host->parts_;
 
@@ -72,8 +72,7 @@ std::unique_ptr<HostPc> HostPc::start(std::string& error) {
     p.ownsConsoleFd = true;
   }
 
-  p.exits.catchSignals();
-  p.exits.setSignalExitCode(0);
+  p.exits.catchSignals(program);
   p.links = LinkWiring::start(p.machine, p.idle, p.exits, error, ports);
   if (!p.links) return nullptr;
 
@@ -104,6 +103,7 @@ std::unique_ptr<HostPc> HostPc::start(std::string& error) {
 
   host->pc_ = std::make_unique<Pc>(p.clock, *p.keyboard, p.console, p.dos, *p.speaker, p.exits, p.idle);
   host->pc_->setMachine(p.machine);
+  host->pc_->errors().setProgram(program);
   return host;
 }
 

@@ -12,8 +12,10 @@ namespace pc {
 
 class HostPc {
  public:
-  // Builds the PC, or fills `error` with a message naming the wrong setting.
-  static std::unique_ptr<HostPc> start(std::string& error);
+  // Builds the PC for `program` ("tumbla": the name its crash message and
+  // failure lines start with), or fills `error` with a message naming the
+  // wrong setting.
+  static std::unique_ptr<HostPc> start(std::string& error, const char* program = "program");
   ~HostPc();
 
   Pc& pc() { return *pc_; }

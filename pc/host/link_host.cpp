@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "pc/dos/crash_restore.h"
 #include "pc/host/link_telnet.h"
 
 namespace pc {
@@ -153,12 +154,16 @@ bool HostLink::open(std::string& error) {
         terminalDone = true;
       }
     }
+    // A crash gives the descriptor back as it was found, too.
+    if (saved.flags >= 0) crashSlots_.push_back(crash::keepDescriptorFlags(fd, saved.flags));
+    if (saved.hadMode) crashSlots_.push_back(crash::keepTerminalMode(fd, saved.mode));
     saved_.push_back(saved);
   }
 
   if (options_.serialDevice) {
     int bits = 0;
     if (::ioctl(options_.readFd, TIOCMGET, &bits) == 0) {
+      crashSlots_.push_back(crash::keepModemLines(options_.readFd, bits));
       deviceLines_ = {(bits & TIOCM_CAR) != 0, (bits & TIOCM_DSR) != 0, (bits & TIOCM_CTS) != 0,
                       (bits & TIOCM_RNG) != 0};
       connected_ = deviceLines_.dcd;
@@ -365,6 +370,8 @@ void HostLink::finish(int timeoutMs) {
     if (it->flags >= 0) ::fcntl(it->fd, F_SETFL, it->flags);
   }
   saved_.clear();
+  for (int slot : crashSlots_) crash::forget(slot);
+  crashSlots_.clear();
   if (options_.ownsFds) {
     ::close(options_.readFd);
     if (options_.writeFd != options_.readFd) ::close(options_.writeFd);

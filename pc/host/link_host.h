@@ -92,6 +92,7 @@ class HostLink final : public Link {
   std::unique_ptr<Watch> readWatch_;
   std::unique_ptr<Watch> writeWatch_;  // only when output has its own descriptor
   std::vector<Saved> saved_;
+  std::vector<int> crashSlots_;  // the same, for a crash (pc/dos/crash_restore.h)
   LineSettings applied_;
   bool appliedOnce_ = false;
   bool answering_ = false;  // a byte was written since the PC last waited

@@ -89,7 +89,7 @@ void LinkWiring::hangUpAll() {
     // OUT2 on: a driver has the port's interrupt and will notice the loss.
     if (uart != nullptr && (uart->registers().mcr & 0x08)) driven = true;
   }
-  if (!driven) exits_.exit(exits_.signalExitCode());
+  if (!driven) exits_.exit(exits_.exitCodeFor(SIGHUP));
 }
 
 }  // namespace pc

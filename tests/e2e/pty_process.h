@@ -82,9 +82,13 @@ class PtyProcess {
       if (done == pid_) break;
     }
     exited_ = true;
+    status_ = status;
     readSome(0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
+  // After wait(): whether the program was ended by `sig` itself (a crash),
+  // not by an exit with a code.
+  bool killedBy(int sig) const { return WIFSIGNALED(status_) && WTERMSIG(status_) == sig; }
 
   termios terminalMode() const {
     termios mode{};
@@ -110,6 +114,7 @@ class PtyProcess {
   int slave_ = -1;
   pid_t pid_ = -1;
   bool exited_ = false;
+  int status_ = 0;
   termios original_{};
   std::string output_;
 };

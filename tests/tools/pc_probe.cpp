@@ -1,7 +1,8 @@
 // A program that sits at an empty keyboard, as a door at its menu does, so
 // that tests can end it from outside. Its exit procedure leaves a mark in
-// the file named by its first argument. The key c makes it crash, t makes
-// it throw an exception nobody catches.
+// the file named by its first argument. The key c makes it raise SIGSEGV,
+// s makes it really write through a null pointer, t makes it throw an
+// exception nobody catches; q ends it.
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
@@ -11,14 +12,13 @@
 
 int main(int argc, char** argv) {
   std::string error;
-  auto host = pc::HostPc::start(error);
+  auto host = pc::HostPc::start(error, "pc_probe");
   if (!host) {
     std::fprintf(stderr, "pc_probe: %s\n", error.c_str());
     return 2;
   }
   pc::Pc& pc = host->pc();
   const std::string mark = argc > 1 ? argv[1] : "";
-  pc.exits().setSignalExitCode(7);
   pc.exits().add([mark] {
     if (std::FILE* f = std::fopen(mark.c_str(), "w")) {
       std::fputs("exit procedures ran\n", f);
@@ -36,6 +36,11 @@ int main(int argc, char** argv) {
       case 'c':
         std::raise(SIGSEGV);
         break;
+      case 's': {
+        volatile int* volatile nowhere = nullptr;
+        *nowhere = 1;
+        break;
+      }
       case 't':
         throw std::runtime_error("nobody catches this");
       default:

@@ -1,0 +1,78 @@
+#include "pc/dos/crash_restore.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+
+namespace pc::crash {
+
+namespace {
+
+enum class Kind { terminalMode, descriptorFlags, modemLines };
+
+struct Slot {
+  volatile std::sig_atomic_t used;
+  Kind kind;
+  int fd;
+  int value;  // the flags or the modem bits
+  termios mode;
+};
+
+constexpr int kSlots = 16;
+Slot gSlots[kSlots] = {};
+
+int keep(Kind kind, int fd, int value, const termios* mode) {
+  for (int i = 0; i < kSlots; ++i) {
+    Slot& slot = gSlots[i];
+    if (slot.used) continue;
+    slot.kind = kind;
+    slot.fd = fd;
+    slot.value = value;
+    if (mode != nullptr) slot.mode = *mode;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    slot.used = 1;
+    return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int keepTerminalMode(int fd, const termios& mode) { return keep(Kind::terminalMode, fd, 0, &mode); }
+
+int keepDescriptorFlags(int fd, int flags) { return keep(Kind::descriptorFlags, fd, flags, nullptr); }
+
+int keepModemLines(int fd, int modemBits) {
+  return keep(Kind::modemLines, fd, modemBits & (TIOCM_DTR | TIOCM_RTS), nullptr);
+}
+
+void forget(int slot) {
+  if (slot >= 0 && slot < kSlots) gSlots[slot].used = 0;
+}
+
+void restoreAll() {
+  for (int i = kSlots - 1; i >= 0; --i) {
+    const Slot& slot = gSlots[i];
+    if (!slot.used) continue;
+    switch (slot.kind) {
+      case Kind::terminalMode:
+        ::tcsetattr(slot.fd, TCSANOW, &slot.mode);
+        break;
+      case Kind::descriptorFlags:
+        ::fcntl(slot.fd, F_SETFL, slot.value);
+        break;
+      case Kind::modemLines: {
+        int up = slot.value;
+        int down = (TIOCM_DTR | TIOCM_RTS) & ~slot.value;
+        if (up != 0) ::ioctl(slot.fd, TIOCMBIS, &up);
+        if (down != 0) ::ioctl(slot.fd, TIOCMBIC, &down);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace pc::crash
