@@ -9,6 +9,7 @@
 #include "pc/bios/keyboard.h"
 #include "pc/bios/speaker.h"
 #include "pc/dos/clock.h"
+#include "pc/dos/error_report.h"
 #include "pc/dos/exit_chain.h"
 #include "pc/dos/files.h"
 #include "pc/host/idle.h"
@@ -26,7 +27,8 @@ class Pc {
         dos_(dos),
         speaker_(speaker),
         exits_(exits),
-        idle_(idle) {}
+        idle_(idle),
+        errors_(clock, dos) {}
 
   Clock& clock() { return clock_; }
   Keyboard& keyboard() { return keyboard_; }
@@ -34,6 +36,8 @@ class Pc {
   Dos& dos() { return dos_; }
   ExitChain& exits() { return exits_; }
   Idle& idle() { return idle_; }
+  // Where a failure is told: stderr and the program's error log.
+  ErrorReport& errors() { return errors_; }
   // The serial hardware: I/O ports, interrupt flag, vectors (fitted by the
   // host and test PCs).
   Machine& machine() { return *machine_; }
@@ -55,6 +59,7 @@ class Pc {
   Speaker& speaker_;
   ExitChain& exits_;
   Idle& idle_;
+  ErrorReport errors_;
   Machine* machine_ = nullptr;
 };
 

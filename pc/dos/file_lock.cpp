@@ -11,9 +11,21 @@ namespace pc {
 
 namespace {
 
-int openForLock(const std::string& hostPath) {
-  int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+// Opened without waiting: a FIFO in the file's place opens at once and is
+// then refused, as is anything that is not a regular file.
+int openForLock(const Dos& dos, const std::string& hostPath, int& error) {
+  int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = dos.failed(errno);
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = dos.failedFor(kNotARegularFile, kAccessDenied);
+    return -1;
+  }
   return fd;
 }
 
@@ -32,14 +44,15 @@ int FileLock::acquire(std::string_view dosPath, bool wait) {
   for (;;) {
     std::string host;
     if (int error = dos_.resolveForCreate(dosPath, host)) return error;
-    const int fd = openForLock(host);
-    if (fd < 0) return dosErrorFromErrno(errno);
+    int openError = 0;
+    const int fd = openForLock(dos_, host, openError);
+    if (fd < 0) return openError;
     int rc;
     do {
       rc = ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
-      const int error = errno == EWOULDBLOCK ? kAccessDenied : dosErrorFromErrno(errno);
+      const int error = errno == EWOULDBLOCK ? kAccessDenied : dos_.failed(errno);
       ::close(fd);
       return error;
     }

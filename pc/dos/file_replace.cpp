@@ -1,10 +1,14 @@
 #include "pc/dos/file_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace pc {
 
@@ -17,6 +21,15 @@ std::string directoryOf(const std::string& hostPath) {
   return hostPath.substr(0, slash);
 }
 
+std::string nameOf(const std::string& hostPath) {
+  const auto slash = hostPath.rfind('/');
+  return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+std::string inDirectory(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
 // A rename is only lasting once the directory itself is on the disk.
 void syncDirectory(const std::string& hostPath) {
   const int dir = ::open(directoryOf(hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -25,12 +38,14 @@ void syncDirectory(const std::string& hostPath) {
   ::close(dir);
 }
 
+constexpr std::string_view kTempMark = ".new-";
+
 // A name beside the target that no other program uses at the same time:
 // the process number keeps programs apart, the attempt number replacements
 // within one program (and the leftover of a killed one with our number).
 int createTemp(const std::string& target, mode_t perms, std::string& temp) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = target + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    temp = target + std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(attempt);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, perms);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -38,27 +53,80 @@ int createTemp(const std::string& target, mode_t perms, std::string& temp) {
   return -1;
 }
 
+// The process number of a temporary file of `name` ("name.new-PID-N"), or 0.
+long tempOwner(std::string_view entry, std::string_view name) {
+  if (entry.size() <= name.size() + kTempMark.size()) return 0;
+  if (::strncasecmp(entry.data(), name.data(), name.size()) != 0) return 0;
+  entry.remove_prefix(name.size());
+  if (entry.substr(0, kTempMark.size()) != kTempMark) return 0;
+  entry.remove_prefix(kTempMark.size());
+  const std::string rest(entry);
+  char* end = nullptr;
+  const long pid = std::strtol(rest.c_str(), &end, 10);
+  if (end == rest.c_str() || *end != '-' || pid <= 0) return 0;
+  return pid;
+}
+
+bool processGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+bool isRegularFile(const std::string& hostPath) {
+  struct stat st;
+  return ::lstat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Removes, beside `target`: the temporary files of `target`'s name whose
+// program no longer runs, and (once the new file is in place) every other
+// spelling of its name.
+void tidyBeside(const std::string& target, bool otherSpellings) {
+  const std::string dir = directoryOf(target);
+  const std::string name = nameOf(target);
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return;
+  std::vector<std::string> doomed;
+  while (dirent* entry = ::readdir(d)) {
+    const std::string_view found = entry->d_name;
+    if (found == name) continue;
+    const long owner = tempOwner(found, name);
+    const bool staleTemp = owner != 0 && owner != ::getpid() && processGone(owner);
+    const bool spelling = otherSpellings && ::strcasecmp(entry->d_name, name.c_str()) == 0;
+    if (staleTemp || spelling) doomed.push_back(inDirectory(dir, entry->d_name));
+  }
+  ::closedir(d);
+  for (const std::string& path : doomed) {
+    if (isRegularFile(path)) ::unlink(path.c_str());
+  }
+}
+
 }  // namespace
 
 int FileReplacement::begin(std::string_view dosPath, FileAccess access) {
   discard();
   error_ = 0;
+  finished_ = false;
   if (int fault = dos_.takeFault(Dos::Op::create)) return error_ = fault;
-  if (int error = dos_.resolveForCreate(dosPath, target_)) return error_ = error;
-  struct stat old;
-  const bool replacing = ::stat(target_.c_str(), &old) == 0;
-  if (replacing && S_ISDIR(old.st_mode)) return error_ = kAccessDenied;
+  std::string old;
+  if (int error = dos_.resolveForCreate(dosPath, old)) return error_ = error;
+  if (int error = dos_.resolveNewName(dosPath, target_)) return error_ = error;
+  struct stat oldStat;
+  const bool replacing = ::stat(old.c_str(), &oldStat) == 0;
+  // A FIFO or a device would block or be destroyed by the rename.
+  if (replacing && !S_ISREG(oldStat.st_mode)) return error_ = dos_.failed(EACCES, kAccessDenied);
   // A rename would put a new file in place of a read-only one; writing it
   // in place would be refused, and so is this.
-  const bool readOnly = (old.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0;
-  if (replacing && readOnly) return error_ = kAccessDenied;
+  if (replacing && ((oldStat.st_mode & 0222) == 0 || ::access(old.c_str(), W_OK) != 0)) {
+    return error_ = dos_.failed(EACCES, kAccessDenied);
+  }
+  tidyBeside(target_, false);
   const mode_t perms = access == FileAccess::ownerOnly ? 0600 : 0666;
   fd_ = createTemp(target_, perms, temp_);
-  if (fd_ < 0) return error_ = dosErrorFromErrno(errno);
+  if (fd_ < 0) {
+    temp_.clear();
+    return error_ = dos_.failed(errno);
+  }
   if (access == FileAccess::ownerOnly) {
     ::fchmod(fd_, 0600);
   } else if (replacing) {
-    ::fchmod(fd_, old.st_mode & 07777);
+    ::fchmod(fd_, oldStat.st_mode & 07777);
   }
   return kDosOk;
 }
@@ -70,32 +138,42 @@ int FileReplacement::write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return error_ = kWriteFailed;
+    if (n <= 0) return error_ = dos_.failed(n < 0 ? errno : ENOSPC, kWriteFailed);
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return kDosOk;
 }
 
-int FileReplacement::commit() {
-  if (fd_ < 0) return error_ != 0 ? error_ : kWriteFailed;
-  if (error_ == 0 && ::fsync(fd_) != 0) error_ = kWriteFailed;
-  if (::close(fd_) != 0 && error_ == 0) error_ = kWriteFailed;
+int FileReplacement::finishWriting() {
+  if (finished_) return error_;
+  finished_ = true;
+  if (fd_ < 0) return error_ != 0 ? error_ : (error_ = kWriteFailed);
+  if (error_ == 0 && ::fsync(fd_) != 0) error_ = dos_.failed(errno, kWriteFailed);
+  if (::close(fd_) != 0 && error_ == 0) error_ = dos_.failed(errno, kWriteFailed);
   fd_ = -1;
-  if (error_ == 0) {
-    if (int fault = dos_.takeFault(Dos::Op::rename)) {
-      error_ = fault;
-    } else if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-      error_ = dosErrorFromErrno(errno);
-    }
-  }
-  if (error_ != 0) {
-    ::unlink(temp_.c_str());
-  } else {
-    syncDirectory(target_);
-  }
-  temp_.clear();
+  if (error_ != 0) discard();
   return error_;
 }
+
+int FileReplacement::putInPlace() {
+  if (int error = finishWriting()) return error;
+  if (temp_.empty()) return error_ = kWriteFailed;
+  if (int fault = dos_.takeFault(Dos::Op::rename)) {
+    error_ = fault;
+  } else if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    error_ = dos_.failed(errno);
+  }
+  if (error_ != 0) {
+    discard();
+    return error_;
+  }
+  temp_.clear();
+  tidyBeside(target_, true);
+  syncDirectory(target_);
+  return kDosOk;
+}
+
+int FileReplacement::commit() { return putInPlace(); }
 
 void FileReplacement::discard() {
   if (fd_ >= 0) {
@@ -111,6 +189,47 @@ int replaceFile(const Dos& dos, std::string_view dosPath, std::string_view bytes
   if (int error = out.begin(dosPath, access)) return error;
   out.write(bytes);
   return out.commit();
+}
+
+// --- ReplacementSet ---
+
+int ReplacementSet::add(std::string_view dosPath, std::string_view bytes, FileAccess access) {
+  if (error_ != 0) return error_;
+  auto file = std::make_unique<FileReplacement>(dos_);
+  if (int error = file->begin(dosPath, access)) return error_ = error;
+  file->write(bytes);
+  if (int error = file->finishWriting()) return error_ = error;
+  files_.push_back(std::move(file));
+  paths_.emplace_back(dosPath);
+  return kDosOk;
+}
+
+int ReplacementSet::commit() {
+  if (error_ != 0) {
+    discard();
+    return error_;
+  }
+  std::size_t placed = 0;
+  for (; placed < files_.size(); ++placed) {
+    if (int error = files_[placed]->putInPlace()) {
+      error_ = error;
+      break;
+    }
+  }
+  if (error_ != 0 && placed > 0) {
+    // Part of the set is new: what is left of the old set must not stay.
+    for (std::size_t i = placed; i < files_.size(); ++i) {
+      while (fileExists(dos_, paths_[i]) && removeFile(dos_, paths_[i]) == kDosOk) {
+      }
+    }
+  }
+  discard();
+  return error_;
+}
+
+void ReplacementSet::discard() {
+  files_.clear();
+  paths_.clear();
 }
 
 }  // namespace pc

@@ -3,9 +3,16 @@
 // beside the old one, are flushed to the disk, and the new file is renamed
 // over the old. A reader sees the old file or the new one, and a program
 // killed while writing leaves the old file as it was.
+//
+// The new file takes the name the PC's naming case gives (PC_NAMES): an
+// old DOOR.SYS is replaced by door.sys, and no other spelling of the name
+// is left beside it. The temporary files a killed program left behind are
+// removed by the next replacement of the same file.
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc/dos/files.h"
 
@@ -18,17 +25,24 @@ class FileReplacement {
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
-  // Starts the new file for dosPath (an existing file of that name in any
-  // case, else a new name in the PC's naming case). A replaced file keeps
-  // its permissions; a read-only file is not replaced (kAccessDenied).
+  // Starts the new file for dosPath. A replaced file keeps its permissions;
+  // a read-only file, or one that is not a regular file, is not replaced
+  // (kAccessDenied).
   int begin(std::string_view dosPath, FileAccess access = FileAccess::everyone);
   // The first error sticks and is what commit() reports.
   int write(std::string_view bytes);
-  // Flushes the new file and puts it in place of the old one; on any error
-  // the new file is removed and the old one stays.
+  // Flushes the new file to the disk and closes it.
+  int finishWriting();
+  // Renames the finished file over the old one and removes the old
+  // spellings of its name.
+  int putInPlace();
+  // Both; on any error the new file is removed and the old one stays.
   int commit();
   // Drops the new file; the old one stays.
   void discard();
+
+  // The host path the file is written to, once begun.
+  const std::string& target() const { return target_; }
 
  private:
   const Dos& dos_;
@@ -36,10 +50,34 @@ class FileReplacement {
   std::string temp_;
   int fd_ = -1;
   int error_ = 0;
+  bool finished_ = false;
 };
 
 // The whole replacement in one call.
 int replaceFile(const Dos& dos, std::string_view dosPath, std::string_view bytes,
                 FileAccess access = FileAccess::everyone);
+
+// Files that belong together (a door's drop files) replaced as a set: every
+// file is written and flushed first, then all are put in place. A failure
+// while writing leaves every old file as it was. Should a rename fail
+// after others went in, the old files not yet replaced are removed, so a
+// new file never stands beside an old one of the same set.
+class ReplacementSet {
+ public:
+  explicit ReplacementSet(const Dos& dos) : dos_(dos) {}
+  // Writes one file of the set beside its old one; the first error sticks.
+  int add(std::string_view dosPath, std::string_view bytes, FileAccess access = FileAccess::everyone);
+  // Puts every file written in place; returns the first error.
+  int commit();
+  // Drops every file written; the old ones stay.
+  void discard();
+  bool empty() const { return files_.empty(); }
+
+ private:
+  const Dos& dos_;
+  std::vector<std::unique_ptr<FileReplacement>> files_;
+  std::vector<std::string> paths_;
+  int error_ = 0;
+};
 
 }  // namespace pc

@@ -53,11 +53,59 @@ bool Dos::nameCaseFromSetting(const char* value, NameCase& out, std::string& err
   return true;
 }
 
+namespace {
+
+// The host's usual reason for a DOS error, for a fault injected without one.
+int usualErrno(int dosError) {
+  switch (dosError) {
+    case kFileNotFound:
+    case kPathNotFound:
+      return ENOENT;
+    case kTooManyOpenFiles:
+      return EMFILE;
+    case kAccessDenied:
+      return EACCES;
+    default:
+      return EIO;
+  }
+}
+
+}  // namespace
+
 int Dos::takeFault(Op op) const {
-  int& fault = faults_[static_cast<int>(op)];
-  const int error = fault;
-  fault = 0;
-  return error;
+  Fault& fault = faults_[static_cast<int>(op)];
+  if (fault.dosError != 0 && fault.after > 0) {
+    --fault.after;
+    return kDosOk;
+  }
+  const Fault taken = fault;
+  fault = {};
+  if (taken.dosError == 0) return kDosOk;
+  return failed(taken.hostErrno != 0 ? taken.hostErrno : usualErrno(taken.dosError), taken.dosError);
+}
+
+int Dos::failed(int hostErrno, int dosError) const {
+  lastErrno_ = hostErrno;
+  lastReason_.clear();
+  return dosError != 0 ? dosError : dosErrorFromErrno(hostErrno);
+}
+
+int Dos::failedFor(std::string reason, int dosError) const {
+  lastErrno_ = 0;
+  lastReason_ = std::move(reason);
+  return dosError;
+}
+
+std::string Dos::lastReason() const {
+  if (!lastReason_.empty()) return lastReason_;
+  return lastErrno_ != 0 ? std::strerror(lastErrno_) : std::string();
+}
+
+int removeFile(const Dos& dos, std::string_view dosPath) {
+  std::string host;
+  if (dos.resolveExisting(dosPath, host) != kDosOk) return kDosOk;
+  if (::unlink(host.c_str()) != 0 && errno != ENOENT) return dos.failed(errno);
+  return kDosOk;
 }
 
 namespace {
@@ -146,9 +194,23 @@ int openForReading(const Dos& dos, std::string_view dosPath, std::FILE*& file) {
   if (int fault = dos.takeFault(Dos::Op::open)) return fault;
   std::string host;
   if (int error = dos.resolveExisting(dosPath, host)) return error;
-  if (isDirectory(host)) return kAccessDenied;
-  file = std::fopen(host.c_str(), "rb");
-  if (file == nullptr) return dosErrorFromErrno(errno);
+  if (isDirectory(host)) return dos.failed(EISDIR);
+  // Opened without waiting, so that a FIFO in a file's place is refused
+  // instead of holding the program up.
+  const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return dos.failed(errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return dos.failedFor(kNotARegularFile, kAccessDenied);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file = ::fdopen(fd, "rb");
+  if (file == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    return dos.failed(error);
+  }
   return kDosOk;
 }
 
@@ -157,11 +219,11 @@ int openForReading(const Dos& dos, std::string_view dosPath, std::FILE*& file) {
 int Dos::resolveExisting(std::string_view dosPath, std::string& hostPath) const {
   bool absolute = false;
   const auto parts = components(dosPath, absolute);
-  if (parts.empty()) return kPathNotFound;
+  if (parts.empty()) return failed(ENOENT, kPathNotFound);
   std::string dir;
-  if (int error = resolveDirectory(parts, absolute, dir)) return error;
+  if (int error = resolveDirectory(parts, absolute, dir)) return failed(ENOENT, error);
   std::string found;
-  if (!findEntry(dir, parts.back(), found)) return kFileNotFound;
+  if (!findEntry(dir, parts.back(), found)) return failed(ENOENT, kFileNotFound);
   hostPath = joinHost(dir, found);
   return kDosOk;
 }
@@ -169,12 +231,22 @@ int Dos::resolveExisting(std::string_view dosPath, std::string& hostPath) const 
 int Dos::resolveForCreate(std::string_view dosPath, std::string& hostPath) const {
   bool absolute = false;
   const auto parts = components(dosPath, absolute);
-  if (parts.empty()) return kPathNotFound;
+  if (parts.empty()) return failed(ENOENT, kPathNotFound);
   std::string dir;
-  if (int error = resolveDirectory(parts, absolute, dir)) return error;
+  if (int error = resolveDirectory(parts, absolute, dir)) return failed(ENOENT, error);
   std::string found;
   if (!findEntry(dir, parts.back(), found)) found = inCase(parts.back(), nameCase_);
   hostPath = joinHost(dir, found);
+  return kDosOk;
+}
+
+int Dos::resolveNewName(std::string_view dosPath, std::string& hostPath) const {
+  bool absolute = false;
+  const auto parts = components(dosPath, absolute);
+  if (parts.empty()) return failed(ENOENT, kPathNotFound);
+  std::string dir;
+  if (int error = resolveDirectory(parts, absolute, dir)) return failed(ENOENT, error);
+  hostPath = joinHost(dir, inCase(parts.back(), nameCase_));
   return kDosOk;
 }
 
@@ -240,16 +312,30 @@ int FileWriter::openWith(std::string_view dosPath, const char* mode, FileAccess 
   if (int fault = dos_.takeFault(op)) return error_ = fault;
   std::string host;
   if (int error = dos_.resolveForCreate(dosPath, host)) return error_ = error;
-  if (isDirectory(host)) return error_ = kAccessDenied;
+  if (isDirectory(host)) return error_ = dos_.failed(EISDIR);
   const bool append = mode[0] == 'a';
   const mode_t perms = access == FileAccess::ownerOnly ? 0600 : 0666;
-  const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), perms);
-  if (fd < 0) return error_ = dosErrorFromErrno(errno);
+  // Opened without waiting, so that a FIFO in a file's place is refused
+  // instead of holding the program up; nothing is cut before that check.
+  const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0), perms);
+  if (fd < 0) return error_ = dos_.failed(errno == ENXIO ? EACCES : errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return error_ = dos_.failedFor(kNotARegularFile, kAccessDenied);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (!append && ::ftruncate(fd, 0) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error_ = dos_.failed(error);
+  }
   if (access == FileAccess::ownerOnly) ::fchmod(fd, 0600);  // a replaced file keeps no wider rights
   file_ = ::fdopen(fd, append ? "ab" : "wb");
   if (file_ == nullptr) {
+    const int error = errno;
     ::close(fd);
-    return error_ = dosErrorFromErrno(errno);
+    return error_ = dos_.failed(error);
   }
   return kDosOk;
 }
@@ -266,7 +352,7 @@ int FileWriter::write(const void* bytes, std::size_t count) {
   if (error_ != 0) return error_;
   if (file_ == nullptr) return error_ = kWriteFailed;
   if (int fault = dos_.takeFault(Dos::Op::write)) return error_ = fault;
-  if (count > 0 && std::fwrite(bytes, 1, count, file_) != count) error_ = kWriteFailed;
+  if (count > 0 && std::fwrite(bytes, 1, count, file_) != count) error_ = dos_.failed(errno, kWriteFailed);
   return error_;
 }
 
@@ -278,7 +364,7 @@ int FileWriter::writeLine(std::string_view text) {
 int FileWriter::close() {
   if (file_ == nullptr) return error_;
   if (int fault = dos_.takeFault(Dos::Op::close); fault && error_ == 0) error_ = fault;
-  if (std::fclose(file_) != 0 && error_ == 0) error_ = kWriteFailed;
+  if (std::fclose(file_) != 0 && error_ == 0) error_ = dos_.failed(errno, kWriteFailed);
   file_ = nullptr;
   return error_;
 }

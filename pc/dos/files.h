@@ -50,16 +50,49 @@ class Dos {
   // else the name in the PC's naming case. kPathNotFound when the directory
   // is missing.
   int resolveForCreate(std::string_view dosPath, std::string& hostPath) const;
+  // The host path a file written now takes: the directory found without
+  // regard to case, the name always in the PC's naming case.
+  int resolveNewName(std::string_view dosPath, std::string& hostPath) const;
 
-  // Test hook: the next operation of this kind fails with this DOS error.
+  // Test hook: an operation of this kind fails with this DOS error, for
+  // the host's reason `hostErrno` (ENOSPC for a full disk; 0: the usual
+  // reason for that DOS error): the next one, or the one after `after`
+  // more have gone through.
   enum class Op { open, create, append, read, write, close, rename, count };
-  void failNext(Op op, int dosError) { faults_[static_cast<int>(op)] = dosError; }
+  void failNext(Op op, int dosError, int hostErrno = 0, int after = 0) {
+    faults_[static_cast<int>(op)] = {dosError, hostErrno, after};
+  }
   int takeFault(Op op) const;
 
+  // The host's reason for the last failed operation, as the system words
+  // it ("No space left on device"), for the line a failure writes.
+  int lastErrno() const { return lastErrno_; }
+  std::string lastReason() const;
+  // Keeps `hostErrno` as the last reason and returns `dosError` (or, when
+  // that is 0, the DOS error the host's error stands for).
+  int failed(int hostErrno, int dosError = 0) const;
+  // The same for a reason the host has no error number for.
+  int failedFor(std::string reason, int dosError) const;
+
  private:
+  struct Fault {
+    int dosError = 0;
+    int hostErrno = 0;
+    int after = 0;
+  };
   NameCase nameCase_;
-  mutable int faults_[static_cast<int>(Op::count)] = {};
+  mutable Fault faults_[static_cast<int>(Op::count)] = {};
+  mutable int lastErrno_ = 0;
+  mutable std::string lastReason_;
 };
+
+// Why a file that is not a regular file (a FIFO, a device) is refused: a
+// read from it could wait for ever.
+inline constexpr const char* kNotARegularFile = "not a regular file";
+
+// Removes the file at dosPath (found without regard to case); a missing
+// file is no error.
+int removeFile(const Dos& dos, std::string_view dosPath);
 
 // Who may read a file created new: programs that store a caller's password
 // create it for the owner only.

@@ -31,6 +31,8 @@ void TestIdle::service() {
 TestPc::TestPc() {
   exits.setTerminator([](int code) { throw ProgramExit{code}; });
   pc.setMachine(machine);
+  // Failure lines are kept for the test to read (pc.errors().reported()).
+  pc.errors().setStderr([](std::string_view) {});
 }
 
 TempDir::TempDir() {

@@ -156,7 +156,8 @@ TEST_F(RecordGame, FindsTheFileWhateverTheCaseOfItsName) {
   std::remove(path.c_str());
   dir.write("TUMBLA.DAT", playerLine("A", "12-01-2026", "250", "500"));
   finish(120);
-  EXPECT_EQ(dir.read("TUMBLA.DAT"),
+  // Found as TUMBLA.DAT, written back in the PC's naming case (lower).
+  EXPECT_EQ(dir.read("tumbla.dat"),
             playerLine("A", "12-01-2026", "250", "500") + playerLine("Ann Lee", "12-22-2026", "120", "120"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }

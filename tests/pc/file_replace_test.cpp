@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,7 +37,9 @@ TEST(FileReplacement, NamesAFileAsTheDosOfThePcDoes) {
     const char* existing;  // empty: no file yet
     const char* written;
   } cases[] = {
-      {NameCase::lower, "SCORES.DAT", "SCORES.DAT"},  // an existing name is kept whatever its case
+      {NameCase::lower, "SCORES.DAT", "scores.dat"},  // found whatever its case, renamed as the PC names it
+      {NameCase::upper, "scores.dat", "SCORES.DAT"},
+      {NameCase::asis, "SCORES.DAT", "Scores.Dat"},
       {NameCase::lower, "", "scores.dat"},
       {NameCase::upper, "", "SCORES.DAT"},
       {NameCase::asis, "", "Scores.Dat"},
@@ -114,6 +119,133 @@ TEST(FileReplacement, AWriterKilledMidWayLeavesTheOldFileWhole) {
   // The killed writer's leftover does not stand in the next one's way.
   EXPECT_EQ(replaceFile(Dos(), dir.path() + "\\scores.dat", "new"), kDosOk);
   EXPECT_EQ(dir.read("scores.dat"), "new");
+}
+
+TEST(FileReplacement, LeavesNoOtherSpellingOfTheName) {
+  // A door that opens only door.sys must not find a stale DOOR.SYS beside it.
+  struct Case {
+    NameCase nameCase;
+    std::vector<std::string> before;
+    const char* after;
+  } cases[] = {
+      {NameCase::lower, {"DOOR.SYS"}, "door.sys"},
+      {NameCase::lower, {"DOOR.SYS", "Door.Sys"}, "door.sys"},
+      {NameCase::upper, {"door.sys", "Door.sys"}, "DOOR.SYS"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    Dos dos(c.nameCase);
+    for (const std::string& name : c.before) dir.write(name, "old caller");
+    dir.write("other.sys", "not the same file");
+    ASSERT_EQ(replaceFile(dos, dir.path() + "\\Door.sys", "new caller"), kDosOk);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    const std::vector<std::string> expected = {c.after, "other.sys"};
+    EXPECT_EQ(names, expected) << c.after;
+    EXPECT_EQ(dir.read(c.after), "new caller");
+  }
+}
+
+TEST(FileReplacement, RemovesTheLeftoversOfProgramsThatNoLongerRun) {
+  TempDir dir;
+  dir.write("scores.dat", "old");
+  // A process that has ended leaves a number no process has now.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string dead = "scores.dat.new-" + std::to_string(gone) + "-0";
+  const std::string alive = "scores.dat.new-" + std::to_string(::getppid()) + "-0";  // a running program's
+  const std::string otherFile = "top.dat.new-" + std::to_string(gone) + "-0";
+  for (const std::string& name : {dead, alive, otherFile}) dir.write(name, "half");
+  ASSERT_EQ(replaceFile(Dos(), dir.path() + "\\scores.dat", "new"), kDosOk);
+  EXPECT_FALSE(std::filesystem::exists(dir.file(dead)));
+  EXPECT_TRUE(std::filesystem::exists(dir.file(alive))) << "another program may be writing it now";
+  EXPECT_TRUE(std::filesystem::exists(dir.file(otherFile))) << "another file's leftover waits for that file";
+  EXPECT_EQ(dir.read("scores.dat"), "new");
+}
+
+TEST(FileReplacement, AFullDiskIsReportedWithTheSystemsReason) {
+  TempDir dir;
+  Dos dos;
+  dir.write("scores.dat", "old");
+  dos.failNext(Dos::Op::write, kWriteFailed, ENOSPC);
+  EXPECT_EQ(replaceFile(dos, dir.path() + "\\scores.dat", "new"), kWriteFailed);
+  EXPECT_EQ(dos.lastReason(), std::strerror(ENOSPC));
+  EXPECT_EQ(dir.read("scores.dat"), "old");
+  EXPECT_EQ(entries(dir), 1);
+}
+
+// Nothing may wait on a file: a FIFO in a file's place is refused at once
+// by every way of opening it, and left as it is.
+TEST(FilesThatAreNotFiles, AFifoIsRefusedAtOnce) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("scores.dat").c_str(), 0666), 0);
+  Dos dos;
+  const std::string path = dir.path() + "\\scores.dat";
+  TextReader text(dos);
+  EXPECT_EQ(text.open(path), kAccessDenied);
+  EXPECT_EQ(dos.lastReason(), kNotARegularFile);
+  BinaryReader binary(dos);
+  EXPECT_EQ(binary.open(path), kAccessDenied);
+  FileWriter writer(dos);
+  EXPECT_EQ(writer.create(path), kAccessDenied);
+  EXPECT_EQ(writer.append(path), kAccessDenied);
+  FileLock lock(dos);
+  EXPECT_EQ(lock.lock(path), kAccessDenied);
+  EXPECT_EQ(replaceFile(dos, path, "new"), kAccessDenied);
+  struct stat st;
+  ASSERT_EQ(::lstat(dir.file("scores.dat").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(entries(dir), 1);
+}
+
+// --- a set of files ---
+
+TEST(ReplacementSet, AFailureWhileWritingLeavesTheWholeOldSet) {
+  for (const Dos::Op op : {Dos::Op::create, Dos::Op::write}) {
+    TempDir dir;
+    Dos dos;
+    dir.write("one.def", "old one");
+    dir.write("two.bbs", "old two");
+    ReplacementSet set(dos);
+    EXPECT_EQ(set.add(dir.path() + "\\one.def", "new one"), kDosOk);
+    dos.failNext(op, kWriteFailed, ENOSPC);
+    EXPECT_EQ(set.add(dir.path() + "\\two.bbs", "new two"), kWriteFailed);
+    EXPECT_EQ(set.commit(), kWriteFailed);
+    EXPECT_EQ(dir.read("one.def"), "old one");
+    EXPECT_EQ(dir.read("two.bbs"), "old two");
+    EXPECT_EQ(entries(dir), 2);
+  }
+}
+
+TEST(ReplacementSet, PutsEveryFileInPlace) {
+  TempDir dir;
+  Dos dos;
+  dir.write("ONE.DEF", "old one");
+  ReplacementSet set(dos);
+  ASSERT_EQ(set.add(dir.path() + "\\One.def", "new one"), kDosOk);
+  ASSERT_EQ(set.add(dir.path() + "\\Two.bbs", "new two"), kDosOk);
+  EXPECT_EQ(dir.read("ONE.DEF"), "old one") << "nothing is in place before the commit";
+  ASSERT_EQ(set.commit(), kDosOk);
+  EXPECT_EQ(dir.read("one.def"), "new one");
+  EXPECT_EQ(dir.read("two.bbs"), "new two");
+  EXPECT_EQ(entries(dir), 2);
+}
+
+TEST(ReplacementSet, ARenameThatFailsHalfWayLeavesNoOldFileBesideANewOne) {
+  TempDir dir;
+  Dos dos;
+  dir.write("one.def", "old one");
+  dir.write("TWO.BBS", "old two");
+  ReplacementSet set(dos);
+  ASSERT_EQ(set.add(dir.path() + "\\one.def", "new one"), kDosOk);
+  ASSERT_EQ(set.add(dir.path() + "\\two.bbs", "new two"), kDosOk);
+  dos.failNext(Dos::Op::rename, kAccessDenied, EACCES, 1);  // the first rename goes through
+  EXPECT_EQ(set.commit(), kAccessDenied);
+  EXPECT_EQ(dir.read("one.def"), "new one");
+  EXPECT_FALSE(fileExists(dos, dir.path() + "\\two.bbs")) << "the old two.bbs belongs to another caller";
+  EXPECT_EQ(entries(dir), 1);
 }
 
 // --- the lock ---

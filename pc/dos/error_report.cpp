@@ -1,0 +1,77 @@
+#include "pc/dos/error_report.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "pc/dos/clock.h"
+#include "pc/dos/files.h"
+
+namespace pc {
+
+namespace {
+
+std::string twoDigits(int n) {
+  return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
+}
+
+void toHostStderr(std::string_view line) {
+  std::string text(line);
+  text += '\n';
+  std::fflush(stderr);
+  for (std::size_t at = 0; at < text.size();) {
+    const ssize_t n = ::write(STDERR_FILENO, text.data() + at, text.size() - at);
+    if (n <= 0) break;
+    at += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+void ErrorReport::report(std::string_view text) {
+  const std::string line = program_ + ": " + std::string(text);
+  reported_ += line + "\n";
+  if (stderr_) {
+    stderr_(line);
+  } else {
+    toHostStderr(line);
+  }
+  if (log_.empty()) return;
+  const DosDate d = clock_.date();
+  const DosTime t = clock_.time();
+  std::string entry = twoDigits(d.month) + "-" + twoDigits(d.day) + "-" + std::to_string(d.year) + " " +
+                      twoDigits(t.hour) + ":" + twoDigits(t.minute) + ":" + twoDigits(t.second) + " node " +
+                      (node_.empty() ? std::string("-") : node_) + " " + line;
+  // The log is best effort: a directory that cannot be written is what
+  // the line on stderr may be telling.
+  const int savedErrno = dos_.lastErrno();
+  const std::string savedReason = dos_.lastReason();
+  FileWriter log(dos_);
+  if (log.append(log_) == kDosOk) log.writeLine(entry);
+  log.close();
+  if (savedErrno != 0) {
+    dos_.failed(savedErrno);
+  } else {
+    dos_.failedFor(savedReason, 0);
+  }
+}
+
+std::string hostPathForMessage(std::string_view dosPath) {
+  std::string path(dosPath);
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  std::error_code ignored;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+  return ignored ? path : absolute.lexically_normal().string();
+}
+
+std::string failureText(const Dos& dos, std::string_view what, std::string_view dosPath) {
+  std::string text = std::string(what) + " " + hostPathForMessage(dosPath);
+  const std::string reason = dos.lastReason();
+  if (!reason.empty()) text += ": " + reason;
+  return text;
+}
+
+}  // namespace pc
