@@ -35,6 +35,15 @@ inline constexpr std::uint8_t kDivisorLatch = 0x80;
 // The UART's input clock divided by 16: the speed a divisor of 1 gives.
 inline constexpr long kDivisorClock = 115200;
 
+// The register bits the driver uses.
+inline constexpr std::uint8_t kReceivedDataInterrupt = 0x01;           // IER
+inline constexpr std::uint8_t kTransmitInterrupt = 0x02;               // IER
+inline constexpr std::uint8_t kNoInterruptPending = 0x01;              // IIR bit 0
+inline constexpr std::uint8_t kFifosOn = 0xC0;                         // IIR bits 6-7 (16550)
+inline constexpr std::uint8_t kDtr = 0x01, kRts = 0x02, kOut2 = 0x08;  // MCR
+inline constexpr std::uint8_t kThrEmpty = 0x20;                        // LSR
+inline constexpr std::uint8_t kCarrierDetect = 0x80;                   // MSR
+
 inline constexpr int kReceiveRingSize = 128;
 inline constexpr int kTransmitRingSize = 16;
 

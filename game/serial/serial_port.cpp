@@ -1,7 +1,5 @@
 // Opening, setting up and closing the port.
-#include "game/serial/serial_port.h"
-
-#include "pc/dos/exit_chain.h"
+#include "serial_port.h"
 
 namespace tumbla {
 
@@ -10,16 +8,13 @@ namespace {
 constexpr std::uint16_t kPicCommand = 0x20;
 constexpr std::uint16_t kPicMask = 0x21;
 
-constexpr std::uint8_t kIirFifosOn = 0xC0;
+constexpr std::uint8_t kEightNoneOne = 0x03;  // line control: 8 data bits, no parity, 1 stop bit
+constexpr std::uint8_t kAllOff = 0x00;
 // The FIFO trigger level cannot be read back, so FIFOs switched off at open
 // come back on with the 14-byte trigger.
 constexpr std::uint8_t kFifosOnTrigger14 = 0xC1;
 
 }  // namespace
-
-void SerialPort::installExitHook(pc::ExitChain& exits) {
-  exits.add([this] { closePort(); });
-}
 
 int SerialPort::openPort(int portNumber) {
   if (isOpen_) return 3;
@@ -40,13 +35,13 @@ int SerialPort::openPort(int portNumber) {
 
   pc::Machine& m = machine_;
   savedInterruptEnable_ = m.inb(reg_.interruptEnable);
-  m.outb(reg_.interruptEnable, 0x00);
-  if (m.inb(reg_.interruptEnable) != 0x00) return 2;  // nothing answers there
+  m.outb(reg_.interruptEnable, kAllOff);
+  if (m.inb(reg_.interruptEnable) != kAllOff) return 2;  // nothing answers there
 
   // A 16550 left with its FIFOs on reports causes this driver does not
   // know; it runs with them off and gets them back at close.
-  savedFifosOn_ = (m.inb(reg_.interruptId) & kIirFifosOn) == kIirFifosOn;
-  if (savedFifosOn_) m.outb(reg_.interruptId, 0x00);
+  savedFifosOn_ = (m.inb(reg_.interruptId) & kFifosOn) == kFifosOn;
+  if (savedFifosOn_) m.outb(reg_.interruptId, kAllOff);
 
   m.cli();
   savedInterruptMask_ = m.inb(kPicMask);
@@ -60,16 +55,16 @@ int SerialPort::openPort(int portNumber) {
   m.setVector(vector_, {&SerialPort::interruptEntry, this});
   isOpen_ = true;
 
-  m.outb(reg_.lineControl, 0x03);  // 8 data bits, no parity, 1 stop bit
+  m.outb(reg_.lineControl, kEightNoneOne);
 
   m.cli();
   savedModemControl_ = m.inb(reg_.modemControl);
   // DTR as it was, RTS on, OUT2 on (it gates the IRQ), OUT1 and loopback off.
-  m.outb(reg_.modemControl, static_cast<std::uint8_t>((savedModemControl_ & 0x01) | 0x0A));
+  m.outb(reg_.modemControl, static_cast<std::uint8_t>((savedModemControl_ & kDtr) | kRts | kOut2));
   m.sti();
 
   // Received data only: the transmit interrupt is on only while bytes wait.
-  m.outb(reg_.interruptEnable, 0x01);
+  m.outb(reg_.interruptEnable, kReceivedDataInterrupt);
 
   m.cli();
   m.outb(kPicMask, m.inb(kPicMask) & static_cast<std::uint8_t>(~irqMask_));
@@ -141,7 +136,7 @@ void SerialPort::clearTransmitBuffer() {
 
 bool SerialPort::carrierPresent() {
   if (!isOpen_) return false;
-  return (machine_.inb(reg_.modemStatus) & 0x80) != 0;
+  return (machine_.inb(reg_.modemStatus) & kCarrierDetect) != 0;
 }
 
 }  // namespace tumbla

@@ -4,20 +4,17 @@
 // interrupt vector table. Received bytes wait in a 128-byte ring until the
 // game takes them; bytes to send wait in a 16-byte ring that the interrupt
 // handler empties one byte per transmit interrupt. The port is given back as
-// it was found on every end of the program.
+// it was found by closePort(), which the program's exit chain runs on every
+// end of the program.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "game/serial/port_table.h"
-#include "game/serial/remote_link.h"
 #include "pc/machine/machine.h"
-
-namespace pc {
-class ExitChain;
-}
+#include "port_table.h"
+#include "remote_link.h"
 
 namespace tumbla {
 
@@ -26,10 +23,6 @@ class SerialPort final : public RemoteLink {
   explicit SerialPort(pc::Machine& machine) : machine_(machine) {}
   SerialPort(const SerialPort&) = delete;
   SerialPort& operator=(const SerialPort&) = delete;
-
-  // Run once at start, before anything else: every end of the program then
-  // closes the port before the exit procedures installed earlier run.
-  void installExitHook(pc::ExitChain& exits);
 
   int openPort(int portNumber) override;  // 0 opened, 1 bad number, 2 no UART, 3 already open
   void closePort() override;

@@ -1,6 +1,6 @@
 // The two rings and the interrupt handler that fills one and empties the
 // other. The main program changes a ring only with interrupts off.
-#include "game/serial/serial_port.h"
+#include "serial_port.h"
 
 namespace tumbla {
 
@@ -8,8 +8,6 @@ namespace {
 
 constexpr std::uint16_t kPicCommand = 0x20;
 constexpr std::uint8_t kEndOfInterrupt = 0x20;
-constexpr std::uint8_t kTransmitInterrupt = 0x02;
-constexpr std::uint8_t kThrEmpty = 0x20;
 
 int nextSlot(int slot, int size) { return slot == size ? 1 : slot + 1; }
 
@@ -57,7 +55,7 @@ void SerialPort::serviceInterrupt() {
   pc::Machine& m = machine_;
   for (;;) {
     const std::uint8_t id = m.inb(reg_.interruptId);
-    if (id & 0x01) break;  // nothing (more) pending
+    if (id & kNoInterruptPending) break;  // nothing (more) pending
     // Bit 3 is a 16550's FIFO time-out, which is received data as well.
     switch ((id >> 1) & 0x03) {
       case 2:  // received data

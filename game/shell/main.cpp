@@ -16,10 +16,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tumbla: %s\n", error.c_str());
     return 0;  // the game ends every run with 0, as a failed start does
   }
-  // The UART driver is the remote link; its exit hook goes in before
-  // anything else of the game runs.
+  // The UART driver is the remote link. Its close goes into the exit chain
+  // before anything else of the game runs, so every end of the program
+  // gives the port back before the procedures installed earlier run.
   tumbla::SerialPort link(host->pc().machine());
-  link.installExitHook(host->pc().exits());
+  host->pc().exits().add([&link] { link.closePort(); });
   // The run state, by who needs it: the call, the dice game, the records.
   tumbla::Call call(host->pc(), link);
   tumbla::Game game;

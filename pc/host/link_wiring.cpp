@@ -14,6 +14,7 @@ namespace {
 
 // How long the end of the program waits for the caller to take the last screen.
 constexpr int kFinishTimeoutMs = 2000;
+constexpr std::uint8_t kEightNoneOne = uart::lcr::kWordLength;  // 8 data bits, no parity, one stop bit
 
 }  // namespace
 
@@ -44,7 +45,8 @@ std::unique_ptr<LinkWiring> LinkWiring::start(Machine& machine, Idle& idle, Exit
     bool rts = true;
     if (link->deviceState(bps, dtr, rts) && machine.uart(com) != nullptr) {
       const std::uint16_t divisor = bps > 0 ? static_cast<std::uint16_t>(bps >= 115200 ? 1 : 115200 / bps) : 3;
-      machine.uart(com)->preset(0x03, divisor, static_cast<std::uint8_t>((dtr ? 0x01 : 0) | (rts ? 0x02 : 0)));
+      machine.uart(com)->preset(kEightNoneOne, divisor,
+                                static_cast<std::uint8_t>((dtr ? uart::mcr::kDtr : 0) | (rts ? uart::mcr::kRts : 0)));
     }
     machine.attach(com, link.get());
     link->addTo(idle);
@@ -87,7 +89,7 @@ void LinkWiring::hangUpAll() {
     links_[com - 1]->hangUp();
     const Uart* uart = machine_.uart(com);
     // OUT2 on: a driver has the port's interrupt and will notice the loss.
-    if (uart != nullptr && (uart->registers().mcr & 0x08)) driven = true;
+    if (uart != nullptr && (uart->registers().mcr & uart::mcr::kOut2)) driven = true;
   }
   if (!driven) exits_.exit(exits_.exitCodeFor(SIGHUP));
 }

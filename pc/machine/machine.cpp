@@ -9,13 +9,16 @@ namespace {
 
 constexpr std::uint16_t kPicCommand = 0x20;
 constexpr std::uint16_t kPicMask = 0x21;
+constexpr std::uint8_t kEightNoneOne = uart::lcr::kWordLength;  // 8 data bits, no parity, one stop bit
+constexpr std::uint8_t kReadIsr = pic::ocw3::kSelect | pic::ocw3::kReadIsr;
+constexpr std::uint8_t kReadIrr = pic::ocw3::kSelect | pic::ocw3::kReadIrr;
 // The PC's timer ticks 18.2 times a second; a halted CPU wakes at least that often.
 constexpr std::int64_t kTimerTickMs = 55;
 
 }  // namespace
 
 Machine::Machine() {
-  for (int irq = 0; irq < 8; ++irq) vectors_[0x08 + irq] = {&Machine::unexpectedInterrupt, this};
+  for (int irq = 0; irq < 8; ++irq) vectors_[pic_.vectorBase() + irq] = {&Machine::unexpectedInterrupt, this};
   for (int com = 1; com <= 4; ++com) fit(com, UartChip::ns16450);
 }
 
@@ -28,17 +31,19 @@ Uart* Machine::uart(int com) { return (com >= 1 && com <= 4) ? uarts_[com - 1].g
 
 void Machine::fit(int com, UartChip chip) {
   if (com < 1 || com > 4) return;
+  unplug(com);
   uarts_[com - 1] = std::make_unique<Uart>(chip);
   // What the BBS leaves for its door: 8 data bits, no parity, one stop bit,
   // 38400 bps, DTR and RTS on, the UART's interrupts off.
-  uarts_[com - 1]->preset(0x03, 3, 0x03);
+  uarts_[com - 1]->preset(kEightNoneOne, 3, uart::mcr::kDtr | uart::mcr::kRts);
   wireUart(com);
 }
 
 void Machine::unplug(int com) {
   if (com < 1 || com > 4) return;
+  uartByBlock_[kComPorts[com - 1].base >> 3] = nullptr;
   uarts_[com - 1].reset();
-  irqLineChanged(kComPorts[com - 1].irq);
+  pic_.setInput(kComPorts[com - 1].irq, com - 1, false);
 }
 
 void Machine::attach(int com, Link* link) {
@@ -55,57 +60,15 @@ void Machine::attach(int com, Link* link) {
   if (Uart* u = uart(com)) u->attach(link);
 }
 
+// COM1 and COM3 (and COM2 and COM4) share a line: each adapter is an input
+// of it, and it is up while either drives it.
 void Machine::wireUart(int com) {
   Uart& u = *uarts_[com - 1];
-  u.onIrqChange([this, com] { irqLineChanged(kComPorts[com - 1].irq); });
+  const ComPortWiring& wiring = kComPorts[com - 1];
+  uartByBlock_[wiring.base >> 3] = &u;
+  u.wireIrq(&pic_, wiring.irq, com - 1);
   u.attach(links_[com - 1]);
-  irqLineChanged(kComPorts[com - 1].irq);
-}
-
-// COM1 and COM3 (and COM2 and COM4) share a line: it is up while either
-// adapter drives it.
-void Machine::irqLineChanged(int irq) {
-  bool level = false;
-  for (int com = 1; com <= 4; ++com) {
-    if (kComPorts[com - 1].irq == irq && uarts_[com - 1] && uarts_[com - 1]->irqOutput()) level = true;
-  }
-  pic_.setLine(irq, level);
-}
-
-// The UART whose eight registers include `port`, if one is fitted there.
-Uart* Machine::uartAt(std::uint16_t port) {
-  switch (port & 0xFFF8) {
-    case 0x3F8:
-      return uarts_[0].get();
-    case 0x2F8:
-      return uarts_[1].get();
-    case 0x3E8:
-      return uarts_[2].get();
-    case 0x2E8:
-      return uarts_[3].get();
-    default:
-      return nullptr;
-  }
-}
-
-std::uint8_t Machine::inb(std::uint16_t port) {
-  std::uint8_t value = 0xFF;
-  if (port == kPicCommand || port == kPicMask) {
-    value = pic_.read(port - kPicCommand);
-  } else if (Uart* u = uartAt(port)) {
-    value = u->read(port & 0x07);
-  }
-  deliverInterrupts();
-  return value;
-}
-
-void Machine::outb(std::uint16_t port, std::uint8_t value) {
-  if (port == kPicCommand || port == kPicMask) {
-    pic_.write(port - kPicCommand, value);
-  } else if (Uart* u = uartAt(port)) {
-    u->write(port & 0x07, value);
-  }
-  deliverInterrupts();
+  pic_.setInput(wiring.irq, com - 1, u.irqOutput());
 }
 
 void Machine::sti() {
@@ -113,8 +76,8 @@ void Machine::sti() {
   deliverInterrupts();
 }
 
-void Machine::deliverInterrupts() {
-  while (interruptFlag_ && (pic_.irr() & ~pic_.imr()) != 0) {
+void Machine::runHandlers() {
+  while (interruptFlag_ && pic_.requestPending()) {
     const int irq = pic_.nextRequest();
     if (irq < 0) return;
     pic_.acknowledge(irq);
@@ -139,11 +102,11 @@ void Machine::hlt() {
 // that it cannot fire again, and ends the interrupt.
 void Machine::unexpectedInterrupt(void* data) {
   Machine& m = *static_cast<Machine*>(data);
-  m.outb(kPicCommand, 0x0B);  // read the in-service register
+  m.outb(kPicCommand, kReadIsr);
   const std::uint8_t inService = m.inb(kPicCommand);
-  m.outb(kPicCommand, 0x0A);
+  m.outb(kPicCommand, kReadIrr);
   m.outb(kPicMask, m.inb(kPicMask) | inService);
-  m.outb(kPicCommand, 0x20);
+  m.outb(kPicCommand, pic::ocw2::kNonSpecificEoi);
 }
 
 }  // namespace pc

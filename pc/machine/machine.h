@@ -47,9 +47,26 @@ class Machine {
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
-  // The I/O bus.
-  std::uint8_t inb(std::uint16_t port);
-  void outb(std::uint16_t port, std::uint8_t value);
+  // The I/O bus. A port is found by a table lookup on its block of eight;
+  // nothing else on the bus is decoded.
+  std::uint8_t inb(std::uint16_t port) {
+    std::uint8_t value = kOpenBus;
+    if (Uart* u = uartAt(port)) {
+      value = u->read(port & kUartRegisters);
+    } else if (port == kPicPorts || port == kPicPorts + 1) {
+      value = pic_.read(port - kPicPorts);
+    }
+    deliverInterrupts();
+    return value;
+  }
+  void outb(std::uint16_t port, std::uint8_t value) {
+    if (Uart* u = uartAt(port)) {
+      u->write(port & kUartRegisters, value);
+    } else if (port == kPicPorts || port == kPicPorts + 1) {
+      pic_.write(port - kPicPorts, value);
+    }
+    deliverInterrupts();
+  }
 
   // The interrupt flag. hlt waits for the next interrupt; with interrupts
   // off it returns at once (a real CPU would stop for good).
@@ -63,7 +80,9 @@ class Machine {
   void setVector(std::uint8_t number, FarPointer handler) { vectors_[number] = handler; }
 
   // Runs the handlers of pending, unmasked IRQs while interrupts are on.
-  void deliverInterrupts();
+  void deliverInterrupts() {
+    if (interruptFlag_ && pic_.requestPending()) runHandlers();
+  }
   std::uint64_t interruptsDelivered() const { return delivered_; }
 
   // The hardware fitted. Every COM port starts with a 16450; a port can be
@@ -77,9 +96,15 @@ class Machine {
   void attach(int com, Link* link);
 
  private:
+  static constexpr std::uint8_t kOpenBus = 0xFF;  // what a port with nothing behind it reads
+  static constexpr std::uint16_t kPicPorts = 0x20;
+  static constexpr std::uint16_t kUartRegisters = 0x07;
+  static constexpr std::uint16_t kDecodedPorts = 0x400;  // the ISA bus decodes ten address lines
+
   static void unexpectedInterrupt(void* machine);
-  Uart* uartAt(std::uint16_t port);
-  void irqLineChanged(int irq);
+  // The UART whose eight registers include `port`, if one is fitted there.
+  Uart* uartAt(std::uint16_t port) const { return port < kDecodedPorts ? uartByBlock_[port >> 3] : nullptr; }
+  void runHandlers();
   void wireUart(int com);
 
   Clock* clock_ = nullptr;
@@ -89,6 +114,7 @@ class Machine {
   std::array<FarPointer, 256> vectors_{};
   Pic8259 pic_;
   std::array<std::unique_ptr<Uart>, 4> uarts_;
+  std::array<Uart*, kDecodedPorts / 8> uartByBlock_{};
   std::array<Link*, 4> links_{};
 };
 

@@ -6,17 +6,49 @@
 
 namespace pc {
 
+namespace pic {              // port offsets from 20h
+constexpr int kCommand = 0;  // ICW1, OCW2, OCW3; reads IRR or ISR
+constexpr int kData = 1;     // ICW2 to ICW4, OCW1 (the mask); reads IMR
+
+namespace icw1 {
+constexpr std::uint8_t kIcw4Needed = 0x01, kSingle = 0x02, kInitialize = 0x10;
+}
+constexpr std::uint8_t kVectorBase = 0xF8;  // ICW2: the vector of IRQ 0, a multiple of 8
+
+namespace ocw2 {
+constexpr std::uint8_t kCommand = 0xE0, kNonSpecificEoi = 0x20, kSpecificEoi = 0x60, kLevel = 0x07;
+}
+namespace ocw3 {
+constexpr std::uint8_t kSelect = 0x08;  // tells OCW3 from OCW2
+constexpr std::uint8_t kReadRegister = 0x03, kReadIrr = 0x02, kReadIsr = 0x03;
+}  // namespace ocw3
+
+constexpr std::uint8_t kDosMask = 0xB8;  // as DOS leaves it: IRQ 3, 4, 5 and 7 masked
+}  // namespace pic
+
 class Pic8259 {
  public:
-  // A program's port access: offset 0 is port 20h, offset 1 is port 21h.
-  std::uint8_t read(int offset);
+  // The registers, named as in the data sheet.
+  struct Registers {
+    std::uint8_t imr = pic::kDosMask;  // interrupt mask, bit n masks IRQ n
+    std::uint8_t irr = 0;              // requests latched
+    std::uint8_t isr = 0;              // in service until an end of interrupt
+  };
+
+  // A program's port access at pic::kCommand or pic::kData.
+  std::uint8_t read(int offset) const;
   void write(int offset, std::uint8_t value);
 
-  // An IRQ input. A rising edge latches a request; a line that falls before
-  // the request is taken withdraws it (a real 8259 would then report a
-  // spurious IRQ 7, which is not modelled).
-  void setLine(int irq, bool level);
+  // Input `source` (0 to 7) of IRQ line `irq`: adapters that share a line
+  // hold it up while any of them drives it. A rising edge of the line
+  // latches a request; a line that falls before the request is taken
+  // withdraws it (a real 8259 would then report a spurious IRQ 7, which is
+  // not modelled).
+  void setInput(int irq, int source, bool level);
 
+  // A request the CPU could take now: unmasked and latched (the cheap test
+  // before nextRequest()).
+  bool requestPending() const { return initStep_ == 0 && (r_.irr & ~r_.imr) != 0; }
   // The request the CPU would take now: the highest-priority one that is
   // not masked and not below an interrupt in service; -1 when none.
   int nextRequest() const;
@@ -24,19 +56,20 @@ class Pic8259 {
   void acknowledge(int irq);
   std::uint8_t vectorBase() const { return vectorBase_; }
 
-  std::uint8_t imr() const { return imr_; }  // interrupt mask, bit n masks IRQ n
-  std::uint8_t irr() const { return irr_; }  // requests latched
-  std::uint8_t isr() const { return isr_; }  // in service until an end of interrupt
+  const Registers& registers() const { return r_; }
+  std::uint8_t imr() const { return r_.imr; }
+  std::uint8_t irr() const { return r_.irr; }
+  std::uint8_t isr() const { return r_.isr; }
 
  private:
+  void initialize(std::uint8_t icw1);
   void endOfInterrupt(int irq);  // -1: the highest in service
-  std::uint8_t imr_ = 0xB8;      // as DOS leaves it: IRQ 3, 4, 5 and 7 masked
-  std::uint8_t irr_ = 0;
-  std::uint8_t isr_ = 0;
-  std::uint8_t lines_ = 0;
+
+  Registers r_;
+  std::uint8_t inputs_[8] = {};  // per line, the sources driving it
   std::uint8_t vectorBase_ = 0x08;
-  bool readIsr_ = false;  // OCW3 chose what port 20h reads
-  int initStep_ = 0;      // the initialization word expected next at 21h (2 to 4), or 0
+  bool readIsr_ = false;  // OCW3 chose what the command port reads
+  int initStep_ = 0;      // the initialization word expected next at the data port (2 to 4), or 0
   bool expectIcw3_ = false;
   bool expectIcw4_ = false;
 };

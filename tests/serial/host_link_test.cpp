@@ -150,7 +150,7 @@ TEST_F(HostLinkTest, AnAnswerLeavesInTwoWrites) {
 
 TEST_F(HostLinkTest, TheLastScreenLeavesAtTheEnd) {
   const int caller = socketCaller();
-  port.installExitHook(exits);
+  exits.add([this] { port.closePort(); });
   port.sendBytes("\x1b[0m");
   EXPECT_THROW(exits.exit(0), ProgramExit);
   EXPECT_EQ(drain(caller), "\x1b[0m");

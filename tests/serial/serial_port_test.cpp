@@ -275,7 +275,7 @@ TEST_F(SerialPortTest, EveryEndOfTheProgramGivesThePortBack) {
       earlierProcedureRan = true;
       portClosedFirst = !p.isOpen();
     });
-    p.installExitHook(exits);
+    exits.add([&p] { p.closePort(); });
 
     m.uart(1)->preset(0x03, 3, 0x01, 0x05);  // DTR only; the BBS's own interrupts on
     m.setVector(0x0C, kBbsVector);
