@@ -1,7 +1,11 @@
 #pragma once
 // The game's screens as the shell and the turns send them.
 
+#include <string>
+#include <vector>
+
 #include "game/records/records.h"
+#include "game/records/top_ten_table.h"
 #include "game/shell/terminal.h"
 
 namespace tumbla {
@@ -21,5 +25,8 @@ void showSyntaxScreen(pc::Console& console);
 
 // The month's top ten; waits for Enter itself.
 void showTopTen(Terminal& term, const Records& records);
+// The top-ten screen's texts in the order they are sent, without the
+// prompt for Enter: the fixed screen, the ten rows, the highest game.
+std::vector<std::string> topTenTexts(const TopTenTable& top);
 
 }  // namespace tumbla

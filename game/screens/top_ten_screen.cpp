@@ -2,8 +2,9 @@
 // placeholder rows below them, and the month's highest single game.
 #include <array>
 #include <string>
+#include <vector>
 
-#include "game/records/top_ten.h"
+#include "game/records/top_ten_table.h"
 #include "game/screens/screens.h"
 
 namespace tumbla {
@@ -54,58 +55,26 @@ constexpr int kFirstRow = 12;
 
 std::string at(int row, int col) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H"; }
 
-// A field from the file as it may be shown: no control characters, and no
-// longer than the room it has on the row.
-std::string shown(std::string_view text, std::size_t room) { return shownName(text.substr(0, room)).str(); }
-
-std::string nameColumns(const PlayerRecord& r) {
-  std::string name = shown(r.playerName, player_columns::kNameWidth);
-  name.resize(player_columns::kNameWidth, ' ');
-  return name;
-}
-
-void sendRecordRow(Terminal& term, int row, const PlayerRecord& r) {
-  term.sendText("\x1b[1;37m" + at(row, 5) + nameColumns(r));
-  term.sendText(at(row, 27) + shown(r.lastPlayed, player_columns::kLastPlayedWidth));
-  term.sendText(at(row, 51) + shown(r.bestGame, player_columns::kBestGameWidth + 1));
-  term.sendText(at(row, 68) + shown(thousandsText(r.monthTotal), 11));
-}
-
-void sendPlaceholderRow(Terminal& term, int row) {
-  term.sendText("\x1b[1;30m" + at(row, 5) + "Tumbla");
-  term.sendText(at(row, 27) + "00-00-0000");
-  term.sendText(at(row, 51) + "0");
-  term.sendText(at(row, 68) + "0");
-}
-
 }  // namespace
 
-std::string thousandsText(std::string_view total) {
-  if (total.empty() || total.find_first_not_of("0123456789") != std::string_view::npos) return std::string(total);
-  std::string out;
-  for (std::size_t i = 0; i < total.size(); ++i) {
-    if (i > 0 && (total.size() - i) % 3 == 0) out += ',';
-    out += total[i];
+std::vector<std::string> topTenTexts(const TopTenTable& top) {
+  std::vector<std::string> texts(kScreen.begin(), kScreen.end());
+  int row = kFirstRow;
+  for (const TopTenRow& r : top.rows) {
+    texts.push_back((r.placeholder ? "\x1b[1;30m" : "\x1b[1;37m") + at(row, 5) + r.name);
+    texts.push_back(at(row, 27) + r.lastPlayed);
+    texts.push_back(at(row, 51) + r.bestGame);
+    texts.push_back(at(row, 68) + r.total);
+    ++row;
   }
-  return out;
+  texts.push_back("\x1b[1;37m\x1b[8;36H" + top.highestGame);
+  texts.push_back("\x1b[8;53H" + top.highestBy);
+  return texts;
 }
 
 void showTopTen(Terminal& term, const Records& records) {
-  for (std::string_view piece : kScreen) term.sendText(piece);
-
-  const PlayerTable table = readPlayerFile(term.pc().dos(), records.playerFile);
-  int row = kFirstRow;
-  for (std::size_t i = 0; i < table.size() && i < kTopTenRows; ++i) sendRecordRow(term, row++, table[i]);
-  for (; row < kFirstRow + kTopTenRows; ++row) sendPlaceholderRow(term, row);
-
-  // The month's highest game among the ten rows; with no record at all,
-  // the first placeholder row's.
-  const PlayerRecord* best = bestGameRecord(table);
-  const std::string bestGame = best != nullptr ? shown(best->bestGame, player_columns::kBestGameWidth + 1) : "0";
-  const std::string byName = best != nullptr ? nameColumns(*best) : "Tumbla";
-  term.sendText("\x1b[1;37m\x1b[8;36H" + bestGame);
-  term.sendText("\x1b[8;53H" + byName);
-
+  const TopTenTable top = topTenTable(readPlayerFile(term.pc().dos(), records.playerFile));
+  for (const std::string& text : topTenTexts(top)) term.sendText(text);
   term.sendText("\x1b[1;34m\x1b[23;27HPress \x1b[1;37m[\x1b[1;34mEnter\x1b[1;37m]");
   term.sendText("\x1b[1;34m to Continue:");
   while (term.readKey() != kEnter) {

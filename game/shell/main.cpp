@@ -6,10 +6,14 @@
 
 #include "game/serial/remote_link.h"
 #include "game/serial/serial_port.h"
+#include "game/shell/bulletin_command.h"
 #include "game/shell/shell.h"
 #include "pc/host/host_pc.h"
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> params(argv + 1, argv + argc);
+  // The sysop's bulletin command serves no call: no PC is set up for it.
+  if (!params.empty() && params[0] == "--bulletin") return tumbla::runBulletin(params);
   std::string error;
   auto host = pc::HostPc::start(error, "tumbla");
   if (!host) {
@@ -25,5 +29,5 @@ int main(int argc, char** argv) {
   tumbla::Call call(host->pc(), link);
   tumbla::Game game;
   tumbla::Records records;
-  tumbla::startUp(call, game, records, std::vector<std::string>(argv + 1, argv + argc));
+  tumbla::startUp(call, game, records, params);
 }

@@ -12,10 +12,12 @@ namespace pc {
 namespace {
 
 // Opened without waiting: a FIFO in the file's place opens at once and is
-// then refused, as is anything that is not a regular file.
-int openForLock(const Dos& dos, const std::string& hostPath, int& error) {
-  int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+// then refused, as is anything that is not a regular file. A reader that
+// does not create the file opens it for reading only.
+int openForLock(const Dos& dos, const std::string& hostPath, bool create, int& error) {
+  int fd = create ? ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666) : -1;
+  if (!create || (fd < 0 && (errno == EACCES || errno == EROFS)))
+    fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     error = dos.failed(errno);
     return -1;
@@ -39,13 +41,13 @@ bool stillInPlace(int fd, const std::string& hostPath) {
 
 }  // namespace
 
-int FileLock::acquire(std::string_view dosPath, bool wait) {
+int FileLock::acquire(std::string_view dosPath, bool wait, bool create) {
   unlock();
   for (;;) {
     std::string host;
-    if (int error = dos_.resolveForCreate(dosPath, host)) return error;
+    if (int error = create ? dos_.resolveForCreate(dosPath, host) : dos_.resolveExisting(dosPath, host)) return error;
     int openError = 0;
-    const int fd = openForLock(dos_, host, openError);
+    const int fd = openForLock(dos_, host, create, openError);
     if (fd < 0) return openError;
     int rc;
     do {
@@ -67,6 +69,8 @@ int FileLock::acquire(std::string_view dosPath, bool wait) {
 int FileLock::lock(std::string_view dosPath) { return acquire(dosPath, true); }
 
 int FileLock::tryLock(std::string_view dosPath) { return acquire(dosPath, false); }
+
+int FileLock::lockExisting(std::string_view dosPath) { return acquire(dosPath, true, false); }
 
 void FileLock::unlock() {
   if (fd_ < 0) return;

@@ -24,11 +24,15 @@ class FileLock {
   int lock(std::string_view dosPath);
   // The same without waiting: kAccessDenied while another program holds it.
   int tryLock(std::string_view dosPath);
+  // Waits for the lock on the file at dosPath as lock() does, for a program
+  // that only reads the file: a missing file is kFileNotFound, never
+  // created, and a file it may read but not write is locked all the same.
+  int lockExisting(std::string_view dosPath);
   void unlock();
   bool held() const { return fd_ >= 0; }
 
  private:
-  int acquire(std::string_view dosPath, bool wait);
+  int acquire(std::string_view dosPath, bool wait, bool create = true);
   const Dos& dos_;
   int fd_ = -1;
 };

@@ -1,0 +1,56 @@
+// Reading the month's top ten for a bulletin, and choosing its form.
+#include "game/records/bulletin.h"
+#include "pc/dos/file_lock.h"
+
+namespace tumbla {
+
+namespace {
+
+std::string twoDigits(int n) { return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}; }
+
+// MM-DD-YYYY, as the player file keeps its dates.
+std::string todayText(pc::Clock& clock) {
+  const pc::DosDate d = clock.date();
+  return twoDigits(d.month) + "-" + twoDigits(d.day) + "-" + std::to_string(d.year);
+}
+
+}  // namespace
+
+std::optional<BulletinForm> bulletinForm(std::string_view word) {
+  if (word == "ans") return BulletinForm::ansi;
+  if (word == "txt") return BulletinForm::text;
+  if (word == "html") return BulletinForm::html;
+  return std::nullopt;
+}
+
+int readTopTen(const pc::Dos& dos, pc::Clock& clock, std::string_view playerFile, TopTenTable& top) {
+  pc::FileLock lock(dos);
+  const int error = lock.lockExisting(playerFile);
+  if (error == pc::kFileNotFound) {
+    top = topTenTable({});
+    return pc::kDosOk;
+  }
+  if (error != pc::kDosOk) return error;
+  PlayerTable table = readPlayerFile(dos, playerFile);
+  lock.unlock();
+  // The game starts a new month's file at the month's first call; until
+  // then the file still holds last month's players, who are not this
+  // month's top ten.
+  if (isNewMonth(table, todayText(clock))) table.clear();
+  top = topTenTable(table);
+  return pc::kDosOk;
+}
+
+std::string bulletin(BulletinForm form, const TopTenTable& top) {
+  switch (form) {
+    case BulletinForm::ansi:
+      return ansiBulletin(top);
+    case BulletinForm::text:
+      return textBulletin(top);
+    case BulletinForm::html:
+      return htmlBulletin(top);
+  }
+  return {};
+}
+
+}  // namespace tumbla
