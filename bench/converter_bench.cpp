@@ -23,7 +23,8 @@ void BM_ConverterRun(benchmark::State& state, const char* doorType) {
   const std::vector<std::string> params{doorType, dir.path(), "/D"};
   for (auto _ : state) {
     pc::TestPc test;
-    const int code = test.run([&] { dropmend::runConverter(test.pc, params, dir.path()); });
+    test.dos.setCurrentDirectory(dir.path());
+    const int code = test.run([&] { dropmend::runConverter(test.pc, params); });
     if (code != 0) state.SkipWithError("the run failed");
   }
 }

@@ -20,15 +20,14 @@ std::string monthOf(int players) {
 }
 
 struct Session {
-  explicit Session(const pc::TempDir& dir) : path(dir.file("tumbla.dat")) {
-    records.playerFile = path;
+  explicit Session(const pc::TempDir& dir) {
+    t.dos.setCurrentDirectory(dir.path());
     call.term.info().speedText = "0 BA";
     call.term.info().callerFirstName = "Ann";
     call.term.info().callerLastName = "Lee";
     t.clock.set(2026, 12, 22, 12, 0);
     call.term.currentDateText();
   }
-  std::string path;
   pc::TestPc t;
   tumbla::NoLink link;
   tumbla::Call call{t.pc, link};

@@ -22,7 +22,7 @@ void readConfigLines(pc::TextReader& file, ConverterConfig& config) {
 
 void readConfig(Converter& converter) {
   pc::TextReader file(converter.pc.dos());
-  if (file.open(converter.fromCurrentDir(configFileName(converter.commandLine))) != pc::kDosOk) {
+  if (file.open(configFileName(converter.commandLine)) != pc::kDosOk) {
     const CommandLine& commandLine = converter.commandLine;
     // A file named with --config is named in the message as it was given.
     const CountedString message =

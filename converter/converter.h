@@ -19,15 +19,9 @@ struct Converter {
   CommandLine commandLine;
   ConverterConfig config;
   CallerRecord caller;
-  // The directory the program runs in; empty means the process's own.
-  // Tests point it at a temporary directory instead of changing the
-  // process's working directory.
-  std::string currentDir;
 
-  // A DOS path as the program would open it from its current directory:
-  // relative paths are taken under currentDir, absolute ones unchanged.
-  std::string fromCurrentDir(std::string_view dosPath) const;
-  // outputDir, one backslash, the name (from the current directory).
+  // outputDir, one backslash, the name. Relative paths, here and
+  // everywhere, start from the DOS's current directory.
   std::string outputPath(std::string_view name) const;
   // The BBS's drop file `name`: in the --from directory when one is given,
   // else in the current directory.

@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dropmend: %s\n", error.c_str());
     return 1;
   }
+  // The configuration, the drop file and every relative output directory
+  // are found from the directory the converter was started in.
+  host->pc().dos().setCurrentDirectory(pc::workingDirectory());
   const std::vector<std::string> params(argv + 1, argv + argc);
   dropmend::runConverter(host->pc(), params);
 }

@@ -74,9 +74,8 @@ int takeOptions(const std::vector<std::string>& args, CommandLine& commandLine) 
 
 }  // namespace
 
-void runConverter(pc::Pc& pc, const std::vector<std::string>& args, const std::string& currentDir) {
+void runConverter(pc::Pc& pc, const std::vector<std::string>& args) {
   Converter converter(pc);
-  converter.currentDir = currentDir;
   const int optionCount = takeOptions(args, converter.commandLine);
   if (optionCount < 0) showSyntax(pc);
   const std::vector<std::string> params(args.begin() + optionCount, args.end());

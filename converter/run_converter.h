@@ -10,8 +10,6 @@
 
 namespace dropmend {
 
-// `currentDir` is the directory the run takes as current (empty: the
-// process's own); tests point it at a temporary directory.
-[[noreturn]] void runConverter(pc::Pc& pc, const std::vector<std::string>& args, const std::string& currentDir = {});
+[[noreturn]] void runConverter(pc::Pc& pc, const std::vector<std::string>& args);
 
 }  // namespace dropmend

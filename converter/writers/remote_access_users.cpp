@@ -52,7 +52,7 @@ UserLookupResult UserFileSearch::result() const {
 }
 
 UserLookupResult lookUpUser(Converter& converter, std::string_view userFilePath, std::string_view fullName) {
-  const std::string path = converter.fromCurrentDir(pc::joinPath(userFilePath, "users.bbs"));
+  const std::string path = pc::joinPath(userFilePath, "users.bbs");
   pc::BinaryReader file(converter.pc.dos());
   int openError = 0;
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {

@@ -11,7 +11,7 @@
 namespace tumbla {
 
 struct Records {
-  std::string playerFile = "tumbla.dat";  // in the current directory
+  std::string playerFile = "tumbla.dat";  // a DOS name: in the DOS's current directory
   PlayerLookup lookup;
 };
 

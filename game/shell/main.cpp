@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
   // gives the port back before the procedures installed earlier run.
   tumbla::SerialPort link(host->pc().machine());
   host->pc().exits().add([&link] { link.closePort(); });
+  // The player file, tumbla.log and a relative drop-file directory are
+  // found from the directory the game was started in.
+  host->pc().dos().setCurrentDirectory(pc::workingDirectory());
   // The run state, by who needs it: the call, the dice game, the records.
   tumbla::Call call(host->pc(), link);
   tumbla::Game game;

@@ -106,7 +106,7 @@ void Terminal::bellToModem() {
   link_.sendBytes(&bell, 1);
 }
 
-// Six lines appended to tumbla.log in the current directory; nothing is shown.
+// Six lines appended to tumbla.log in the DOS's current directory; nothing is shown.
 void Terminal::handleCarrierLoss() {
   currentDateText();
   clockDigitsText();

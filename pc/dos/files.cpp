@@ -32,6 +32,15 @@ int dosErrorFromErrno(int hostErrno) {
   }
 }
 
+std::string workingDirectory() {
+  std::vector<char> buffer(256);
+  for (;;) {
+    if (::getcwd(buffer.data(), buffer.size()) != nullptr) return buffer.data();
+    if (errno != ERANGE) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
 std::string joinPath(std::string_view directory, std::string_view name) {
   std::string path(directory);
   path += '\\';
@@ -168,10 +177,12 @@ bool findEntry(const std::string& dir, const std::string& name, std::string& fou
   return matched;
 }
 
-// Resolves every component but the last; fills `dir` with the host path of
-// the directory. Returns 0 or kPathNotFound.
-int resolveDirectory(const std::vector<std::string>& parts, bool absolute, std::string& dir) {
-  dir = absolute ? "/" : "";
+// Resolves every component but the last, from `current` when the path is
+// relative; fills `dir` with the host path of the directory. Returns 0 or
+// kPathNotFound.
+int resolveDirectory(const std::vector<std::string>& parts, bool absolute, const std::string& current,
+                     std::string& dir) {
+  dir = absolute ? "/" : current;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
     std::string found;
     if (!findEntry(dir, parts[i], found)) return kPathNotFound;
@@ -221,7 +232,7 @@ int Dos::resolveExisting(std::string_view dosPath, std::string& hostPath) const 
   const auto parts = components(dosPath, absolute);
   if (parts.empty()) return failed(ENOENT, kPathNotFound);
   std::string dir;
-  if (int error = resolveDirectory(parts, absolute, dir)) return failed(ENOENT, error);
+  if (int error = resolveDirectory(parts, absolute, currentDirectory_, dir)) return failed(ENOENT, error);
   std::string found;
   if (!findEntry(dir, parts.back(), found)) return failed(ENOENT, kFileNotFound);
   hostPath = joinHost(dir, found);
@@ -233,7 +244,7 @@ int Dos::resolveForCreate(std::string_view dosPath, std::string& hostPath) const
   const auto parts = components(dosPath, absolute);
   if (parts.empty()) return failed(ENOENT, kPathNotFound);
   std::string dir;
-  if (int error = resolveDirectory(parts, absolute, dir)) return failed(ENOENT, error);
+  if (int error = resolveDirectory(parts, absolute, currentDirectory_, dir)) return failed(ENOENT, error);
   std::string found;
   if (!findEntry(dir, parts.back(), found)) found = inCase(parts.back(), nameCase_);
   hostPath = joinHost(dir, found);
@@ -245,7 +256,7 @@ int Dos::resolveNewName(std::string_view dosPath, std::string& hostPath) const {
   const auto parts = components(dosPath, absolute);
   if (parts.empty()) return failed(ENOENT, kPathNotFound);
   std::string dir;
-  if (int error = resolveDirectory(parts, absolute, dir)) return failed(ENOENT, error);
+  if (int error = resolveDirectory(parts, absolute, currentDirectory_, dir)) return failed(ENOENT, error);
   hostPath = joinHost(dir, inCase(parts.back(), nameCase_));
   return kDosOk;
 }

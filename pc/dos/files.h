@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "pc/dos/counted_string.h"
 
@@ -25,6 +26,11 @@ enum DosError : int {
 
 int dosErrorFromErrno(int hostErrno);
 
+// The process's working directory as the host names it; empty when the
+// host cannot say (a directory removed under the process), which leaves
+// relative paths to the host.
+std::string workingDirectory();
+
 // A directory parameter, one backslash, a file name; no check for a
 // trailing backslash, as DOS programs do it.
 std::string joinPath(std::string_view directory, std::string_view name);
@@ -32,10 +38,17 @@ std::string joinPath(std::string_view directory, std::string_view name);
 // How a file created new is named on the host (the PC's PC_NAMES setting).
 enum class NameCase { lower, upper, asis };
 
-// The DOS of this PC: the naming setting and, for tests, injected faults.
+// The DOS of this PC: the current directory, the naming setting and, for
+// tests, injected faults.
 class Dos {
  public:
   explicit Dos(NameCase nameCase = NameCase::lower) : nameCase_(nameCase) {}
+
+  // The directory every relative DOS path starts from, as a host path. A
+  // program's entry sets it once at start (tests point it at a temporary
+  // directory); empty means the process's working directory.
+  void setCurrentDirectory(std::string hostPath) { currentDirectory_ = std::move(hostPath); }
+  const std::string& currentDirectory() const { return currentDirectory_; }
 
   // Reads PC_NAMES ("lower", "upper", "asis"; unset means lower). A wrong
   // value fills `error` with a message naming it and returns false.
@@ -81,6 +94,7 @@ class Dos {
     int after = 0;
   };
   NameCase nameCase_;
+  std::string currentDirectory_;
   mutable Fault faults_[static_cast<int>(Op::count)] = {};
   mutable int lastErrno_ = 0;
   mutable std::string lastReason_;

@@ -24,7 +24,7 @@ struct Program {
                                                   "24"}));
   }
   int converter(const Params& params) {
-    return run.run([&] { runConverter(run.test.pc, params, run.dir.path()); });
+    return run.run([&] { runConverter(run.test.pc, params); });
   }
   std::string row(int r) const {
     std::string text = run.test.console.screen().rowText(r);

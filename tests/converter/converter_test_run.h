@@ -17,7 +17,7 @@ namespace dropmend::testing {
 struct ConverterTestRun {
   ConverterTestRun() {
     test.clock.set(2007, 3, 9, 8, 5, 30);
-    converter.currentDir = dir.path();
+    test.dos.setCurrentDirectory(dir.path());
     converter.commandLine.outputDir = dir.path();
   }
 

@@ -105,7 +105,7 @@ struct HostRun {
     run.dir.write("door32.sys", hostFixture(fixture));
     out = run.dir.path() + "/out";
     std::filesystem::create_directory(out);
-    exitCode = run.run([&] { runConverter(run.test.pc, {doorType, out, "/3"}, run.dir.path()); });
+    exitCode = run.run([&] { runConverter(run.test.pc, {doorType, out, "/3"}); });
   }
   // An output file's bytes, its name matched without regard to case.
   std::string file(const std::string& name) const {

@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   Converter converter(test.pc);
-  converter.currentDir = dir.path();
+  test.dos.setCurrentDirectory(dir.path());
   converter.commandLine.outputDir = dir.path();
   check(test.run([&] { readDoorSys(converter); }) == -2);
   checkWidths(converter.caller);

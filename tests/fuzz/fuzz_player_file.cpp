@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tumbla::Call call{t.pc, link};
   tumbla::Game game;
   tumbla::Records records;
-  records.playerFile = path;
+  t.dos.setCurrentDirectory(dir.path());
   call.term.info().speedText = "0 BA";
   call.term.info().callerFirstName = "Ann";
   call.term.info().callerLastName = "Lee";

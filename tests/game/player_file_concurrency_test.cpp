@@ -22,14 +22,14 @@ struct NodeGame {
 
 // One call of the game on its own node: start-up's lookup, then the
 // finished game's record.
-int playOnNode(const std::string& path, const NodeGame& played) {
+int playOnNode(const std::string& directory, const NodeGame& played) {
   try {
     pc::TestPc t;
     NoLink link;
     Call call{t.pc, link};
     Game game;
     Records records;
-    records.playerFile = path;
+    t.dos.setCurrentDirectory(directory);
     call.term.info().speedText = "0 BA";
     call.term.info().callerFirstName = played.first;
     call.term.info().callerLastName = played.last;
@@ -45,7 +45,7 @@ int playOnNode(const std::string& path, const NodeGame& played) {
 
 // Starts every game in a process of its own, holds them all at one gate and
 // opens it at once.
-void playTogether(const std::string& path, const std::vector<NodeGame>& games) {
+void playTogether(const std::string& directory, const std::vector<NodeGame>& games) {
   int gate[2];
   ASSERT_EQ(::pipe(gate), 0);
   std::vector<pid_t> nodes;
@@ -57,7 +57,7 @@ void playTogether(const std::string& path, const std::vector<NodeGame>& games) {
       char byte;
       while (::read(gate[0], &byte, 1) > 0) {
       }
-      ::_exit(playOnNode(path, game));
+      ::_exit(playOnNode(directory, game));
     }
     nodes.push_back(pid);
   }
@@ -86,7 +86,7 @@ TEST(SharedPlayerFile, GamesEndingTogetherAllCount) {
   for (int i = 0; i < 6; ++i) games.push_back({"Ann", "Lee", 25});
   expected["Ann Lee"] = 150;
 
-  playTogether(path, games);
+  playTogether(dir.path(), games);
 
   const PlayerTable table = readPlayerFile(pc::Dos(), path);
   std::map<std::string, long> found;

@@ -20,7 +20,7 @@ inline std::string playerLine(std::string name, const std::string& date, std::st
 
 struct RecordsFixture {
   RecordsFixture() {
-    records.playerFile = path;
+    t.dos.setCurrentDirectory(dir.path());  // where tumbla.dat is
     call.term.info().speedText = "0 BA";
     callerIs("Ann", "Lee");
     todayIs(12, 22, 2026);

@@ -50,7 +50,7 @@ struct ShellFixture {
     call.term.info().timeLimitText = "30";
     call.term.info().portName = "COM1";
     call.term.info().lockedSpeed = "NO";
-    records.playerFile = playerFile;
+    t.dos.setCurrentDirectory(home.path());
   }
   std::string row(int r) const { return t.console.screen().rowText(r); }
   std::string text(int col, int r, int length) const { return t.console.screen().text(col, r, length); }
@@ -63,7 +63,6 @@ struct ShellFixture {
   // The start-up reads and may restart the player file: it lives here, not
   // in whatever directory the tests run from.
   pc::TempDir home;
-  std::string playerFile = home.file("tumbla.dat");
 };
 
 }  // namespace tumbla::testing

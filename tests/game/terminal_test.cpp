@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "shell_fixture.h"
 
@@ -45,29 +44,18 @@ TEST(SendText, RemoteModeSendsTheSameBytesAfterTheLocalCopy) {
   EXPECT_EQ(f.link.sent, std::string(600, 'x'));
 }
 
-// Runs `body` in a fresh current directory, where the log is kept.
-template <typename Body>
-void inDirectory(const pc::TempDir& dir, Body body) {
-  char old[4096];
-  ASSERT_NE(::getcwd(old, sizeof old), nullptr);
-  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-  body();
-  ASSERT_EQ(::chdir(old), 0);
-}
-
 TEST(CarrierLoss, IsLoggedInSixLinesAndEndsWithZero) {
-  pc::TempDir dir;
-  inDirectory(dir, [&] {
-    for (int day : {7, 8}) {
-      ShellFixture f;
-      f.call.term.info().speedText = "2400";
-      f.t.clock.set(1992, 3, day, 9, 5);
-      f.call.term.sendText("\x1b[1;1Hbefore");
-      f.link.carrier = false;
-      EXPECT_EQ(f.t.run([&] { f.call.term.sendText("\x1b[2;1Hlost"); }), 0);
-      EXPECT_EQ(f.text(1, 2, 4), "lost") << "the sysop sees the text that found no carrier";
-    }
-  });
+  pc::TempDir dir;  // the current directory of both calls, where the log is kept
+  for (int day : {7, 8}) {
+    ShellFixture f;
+    f.t.dos.setCurrentDirectory(dir.path());
+    f.call.term.info().speedText = "2400";
+    f.t.clock.set(1992, 3, day, 9, 5);
+    f.call.term.sendText("\x1b[1;1Hbefore");
+    f.link.carrier = false;
+    EXPECT_EQ(f.t.run([&] { f.call.term.sendText("\x1b[2;1Hlost"); }), 0);
+    EXPECT_EQ(f.text(1, 2, 4), "lost") << "the sysop sees the text that found no carrier";
+  }
   const std::string entry = std::string(" \r\n") +
                             " \xFE \xFE Tumbla On-Line Game error checking \xFE   \r\n"
                             " \xFE \xFE         carrier dropped!!            \xFE \r\n";
@@ -78,29 +66,24 @@ TEST(CarrierLoss, IsLoggedInSixLinesAndEndsWithZero) {
                      std::string(42, '\xCD') + "\r\n");
 }
 
+// The fixture's directory is the call's current directory: the log is there.
 TEST(CarrierLoss, IsNoticedWhileWaitingForAKey) {
-  pc::TempDir dir;
-  inDirectory(dir, [&] {
-    ShellFixture f;
-    f.call.term.info().speedText = "2400";
-    f.t.keys.pauseMs(3000);
-    f.t.idle.onWait = [&](bool) { f.link.carrier = false; };
-    EXPECT_EQ(f.t.run([&] { f.call.term.readKey(); }), 0);
-  });
-  EXPECT_NE(dir.read("tumbla.log").find("carrier dropped!!"), std::string::npos);
+  ShellFixture f;
+  f.call.term.info().speedText = "2400";
+  f.t.keys.pauseMs(3000);
+  f.t.idle.onWait = [&](bool) { f.link.carrier = false; };
+  EXPECT_EQ(f.t.run([&] { f.call.term.readKey(); }), 0);
+  EXPECT_NE(f.home.read("tumbla.log").find("carrier dropped!!"), std::string::npos);
 }
 
 TEST(CarrierLoss, IsLoggedAtOnceWhenItDropsDuringAPause) {
-  pc::TempDir dir;
-  inDirectory(dir, [&] {
-    ShellFixture f;
-    f.call.term.info().speedText = "2400";
-    f.t.idle.onWait = [&](bool) { f.link.carrier = false; };
-    const auto before = f.t.clock.monotonicMs();
-    EXPECT_EQ(f.t.run([&] { f.call.term.delay(2000); }), 0);
-    EXPECT_LE(f.t.clock.monotonicMs() - before, 2000);
-  });
-  EXPECT_NE(dir.read("tumbla.log").find("carrier dropped!!"), std::string::npos);
+  ShellFixture f;
+  f.call.term.info().speedText = "2400";
+  f.t.idle.onWait = [&](bool) { f.link.carrier = false; };
+  const auto before = f.t.clock.monotonicMs();
+  EXPECT_EQ(f.t.run([&] { f.call.term.delay(2000); }), 0);
+  EXPECT_LE(f.t.clock.monotonicMs() - before, 2000);
+  EXPECT_NE(f.home.read("tumbla.log").find("carrier dropped!!"), std::string::npos);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 using namespace testing_support;
 
 struct WholeGame : ::testing::Test {
-  WholeGame() { table.records.playerFile = playerFile; }
+  WholeGame() { table.t.dos.setCurrentDirectory(dir.path()); }
 
   // Turn k: a pause (the clock moves, the screen is recorded), dice 1 and
   // 4 down and rolled, the third roll with every die held, then category k
@@ -24,8 +24,7 @@ struct WholeGame : ::testing::Test {
     return keys;
   }
 
-  pc::TempDir dir;
-  std::string playerFile = dir.file("tumbla.dat");
+  pc::TempDir dir;  // where tumbla.dat is
   DiceTable table;
 };
 

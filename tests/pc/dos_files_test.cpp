@@ -109,6 +109,30 @@ TEST(DosNames, TheSettingIsCheckedAndAWrongValueNamed) {
   EXPECT_NE(error.find("PC_NAMES=Upper"), std::string::npos) << error;
 }
 
+// Relative paths start from the current directory, whatever the process's
+// own is; absolute ones are taken as they are.
+TEST(DosCurrentDirectory, RelativePathsStartFromItAbsoluteOnesDoNot) {
+  TempDir current, elsewhere;
+  std::filesystem::create_directory(current.file("Sub"));
+  Dos dos;
+  dos.setCurrentDirectory(current.path());
+  EXPECT_EQ(dos.currentDirectory(), current.path());
+
+  FileWriter out(dos);
+  ASSERT_EQ(out.create("SUB\\New.Txt"), kDosOk);
+  ASSERT_EQ(out.writeLine("here"), kDosOk);
+  ASSERT_EQ(out.close(), kDosOk);
+  EXPECT_EQ(current.read("Sub/new.txt"), "here\r\n");
+  EXPECT_EQ(readLines(dos, "sub\\NEW.TXT", 1), std::vector<std::string>{"here"});
+  EXPECT_TRUE(fileExists(dos, "Sub/new.txt"));
+
+  elsewhere.write("far.txt", "far\r\n");
+  EXPECT_EQ(readLines(dos, elsewhere.path() + "\\FAR.TXT", 1), std::vector<std::string>{"far"});
+  EXPECT_FALSE(fileExists(dos, "far.txt"));
+  std::string host;
+  EXPECT_EQ(dos.resolveExisting("nowhere\\far.txt", host), kPathNotFound);
+}
+
 TEST(DosErrors, MissingFileAndMissingDirectory) {
   TempDir dir;
   Dos dos;
