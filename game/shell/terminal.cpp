@@ -1,6 +1,9 @@
 #include "game/shell/terminal.h"
 
 #include <cstdio>
+#include <optional>
+
+#include "game/shell/caller_keys.h"
 
 namespace tumbla {
 
@@ -31,24 +34,31 @@ void Terminal::sendScreen(std::string_view screen) {
 std::uint8_t Terminal::readKey() {
   if (!info_.isLocal() && !link_.carrierPresent()) handleCarrierLoss();
   pc::Keyboard& keyboard = pc_.keyboard();
-  bool local = false;
-  // The count is brought up to date on every call, not only while waiting:
-  // keys typed ahead would otherwise leave it stale (or never set) when the
-  // game looks at it.
-  updateMinutesLeft();
-  for (;;) {
-    if (!link_.receiveBufferEmpty()) {
-      local = keyboard.keyReady();
-      break;
-    }
-    local = keyboard.keyWaiting();  // idles until input on either side or the next tick
-    if (local) break;
+  std::optional<std::uint8_t> key;
+  while (!key) {  // an escape sequence that stands for no key: wait for the next
+    bool local = false;
+    // The count is brought up to date on every call, not only while waiting:
+    // keys typed ahead would otherwise leave it stale (or never set) when the
+    // game looks at it.
     updateMinutesLeft();
+    for (;;) {
+      if (!link_.receiveBufferEmpty()) {
+        local = keyboard.keyReady();
+        break;
+      }
+      local = keyboard.keyWaiting();  // idles until input on either side or the next tick
+      if (local) break;
+      updateMinutesLeft();
+    }
+    if (!link_.receiveBufferEmpty())
+      key = readCallerKey(pc_, link_, link_.receiveByte(), [this] { handleCarrierLoss(); });
+    // A key at the console wins; the caller's key taken above is dropped.
+    if (local) {
+      if (const auto localKey = decodeLocalKey(keyboard.readKey(), [&keyboard] { return keyboard.readKey(); }))
+        key = localKey;
+    }
   }
-  if (!link_.receiveBufferEmpty())
-    lastKey_ = static_cast<std::uint8_t>(pc::upperLetter(static_cast<char>(link_.receiveByte())));
-  // A key at the console wins; the caller's byte taken above is dropped.
-  if (local) lastKey_ = static_cast<std::uint8_t>(pc::upperLetter(static_cast<char>(keyboard.readKey())));
+  lastKey_ = static_cast<std::uint8_t>(pc::upperLetter(static_cast<char>(*key)));
   return lastKey_;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/shell/caller_keys.h"
 #include "shell_fixture.h"
 
 namespace tumbla {
@@ -27,6 +28,30 @@ TEST(ReadKey, ALocalKeyWinsAndTheReceivedByteIsLost) {
   EXPECT_EQ(f.call.term.readKey(), 'Y');
 }
 
+TEST(ReadKey, ALoneEscIsDroppedAfterAShortWaitOnThePcsClock) {
+  ShellFixture f;
+  f.call.term.info().speedText = "2400";
+  f.link.received = {'\x1b'};
+  f.t.keys.pauseMs(1000);
+  std::vector<std::int64_t> waits;  // when each wait began
+  f.t.idle.onWait = [&](bool) {
+    waits.push_back(f.t.clock.monotonicMs());
+    if (waits.size() == 2) f.link.received = {'s'};  // during the pause after the ESC was given up
+  };
+  const std::int64_t start = f.t.clock.monotonicMs();
+  EXPECT_EQ(f.call.term.readKey(), 'S');
+  EXPECT_EQ(waits, (std::vector<std::int64_t>{start, start + kSequenceWaitMs}));
+}
+
+TEST(ReadKey, TheRestOfASequenceWaitsNoLongerThanItTakesToArrive) {
+  ShellFixture f;
+  f.call.term.info().speedText = "2400";
+  f.link.received = {'\x1b'};
+  f.t.idle.onWait = [&](bool) { f.link.received = {'[', 'B', 'e'}; };  // the next segment of the line
+  EXPECT_EQ(f.call.term.readKey(), '2');
+  EXPECT_EQ(f.call.term.readKey(), 'E');
+}
+
 TEST(SendText, LocalModeNeverTouchesTheModem) {
   ShellFixture f;
   f.link.carrier = false;
@@ -42,6 +67,19 @@ TEST(SendText, RemoteModeSendsTheSameBytesAfterTheLocalCopy) {
   f.call.term.info().speedText = "2400";
   f.call.term.sendScreen(std::string(600, 'x'));
   EXPECT_EQ(f.link.sent, std::string(600, 'x'));
+}
+
+TEST(CarrierLoss, InTheMiddleOfAnEscapeSequenceIsLoggedOnce) {
+  pc::TempDir dir;
+  ShellFixture f;
+  f.t.dos.setCurrentDirectory(dir.path());
+  f.call.term.info().speedText = "2400";
+  f.link.received = {'\x1b', '['};
+  f.t.idle.onWait = [&](bool) { f.link.carrier = false; };
+  EXPECT_EQ(f.t.run([&] { f.call.term.readKey(); }), 0);
+  const std::string log = dir.read("tumbla.log");
+  EXPECT_NE(log.find("carrier dropped!!"), std::string::npos);
+  EXPECT_EQ(log.find("carrier dropped!!"), log.rfind("carrier dropped!!"));
 }
 
 TEST(CarrierLoss, IsLoggedInSixLinesAndEndsWithZero) {

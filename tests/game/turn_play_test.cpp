@@ -252,12 +252,32 @@ TEST_F(TurnScreen, NumLockWarningShowsForTwoSeconds) {
   EXPECT_EQ(arrows(), "v    ");
 }
 
-TEST_F(TurnScreen, TheCursorDownKeyWithoutNumLockGivesTheWarning) {
-  table.t.keys.extended(pc::scan::kDown);  // 0, then P
-  EXPECT_EQ(table.t.run([&] { playTurns(table.call, table.game, table.records.lookup); }), -1);
-  EXPECT_TRUE(table.recorder.sawText(12, 31, "Turn NumLock on!"));
-  EXPECT_EQ(table.game.rollsThisTurn, 1);
-  EXPECT_EQ(prompt(16), kTakeLabel);
+// The local keyboard's arrows are the keypad digits; its other extended
+// keys are nothing at all. The cursor down key is 0 and then P, and that P
+// is no NumLock warning.
+TEST_F(TurnScreen, TheLocalArrowKeysActAsTheKeypadDigits) {
+  struct Case {
+    std::vector<std::uint8_t> scanCodes;
+    const char* digits;
+  };
+  using namespace pc::scan;
+  const Case cases[] = {{{kDown}, "2"},
+                        {{kRight, kDown, kRight, kDown}, "6262"},
+                        {{kDown, kUp, kLeft, kDown}, "2842"},
+                        {{kHome, kF1 + 1, kEnd, kPgUp, kDel}, ""},
+                        {{kRight, kF1 + 3, kDown}, "62"}};
+  for (const Case& c : cases) {
+    DiceTable byDigits;
+    byDigits.type(c.digits);
+    byDigits.t.run([&] { playTurns(byDigits.call, byDigits.game, byDigits.records.lookup); });
+    DiceTable byArrows;
+    for (std::uint8_t scanCode : c.scanCodes) byArrows.t.keys.extended(scanCode);
+    EXPECT_EQ(byArrows.t.run([&] { playTurns(byArrows.call, byArrows.game, byArrows.records.lookup); }), -1);
+    EXPECT_FALSE(byArrows.recorder.sawText(12, 31, "Turn NumLock on!")) << c.digits;
+    EXPECT_EQ(byArrows.screen().dump(), byDigits.screen().dump()) << c.digits;
+    EXPECT_EQ(byArrows.game.dice.rollFlag, byDigits.game.dice.rollFlag) << c.digits;
+    EXPECT_EQ(byArrows.game.rollsThisTurn, 1);
+  }
 }
 
 TEST_F(TurnScreen, RedrawBringsBackTheTakenLabelsAndTheTotals) {

@@ -62,5 +62,34 @@ TEST_F(WholeGame, ThirteenTurnsEndInThePointsBoxWithTheCardsTotal) {
   EXPECT_EQ(table.text(8, 28, static_cast<int>(total.size()) + 15), total + " Points JOHN...");
 }
 
+// The same game with the local keyboard's arrows for keypad 2 and 6, and
+// Home and F2 pressed before every Enter: the same dice, the same score.
+TEST_F(WholeGame, PlayedWithTheArrowKeysItScoresAsWithTheDigits) {
+  table.type(keysOfAGame());
+  table.t.run([&] { startGame(table.call, table.game, table.records); });
+  ASSERT_EQ(table.game.turnsUsed, 13);
+
+  DiceTable arrows;
+  pc::TempDir otherDir;
+  arrows.records.playerFile = otherDir.file("tumbla.dat");
+  for (char key : keysOfAGame()) {
+    if (key == '2') {
+      arrows.t.keys.extended(pc::scan::kDown);
+    } else if (key == '6') {
+      arrows.t.keys.extended(pc::scan::kRight);
+    } else {
+      if (key == '\r') {
+        arrows.t.keys.extended(pc::scan::kHome);
+        arrows.t.keys.extended(pc::scan::kF1 + 1);
+      }
+      arrows.type(std::string(1, key));
+    }
+  }
+  arrows.t.run([&] { startGame(arrows.call, arrows.game, arrows.records); });
+  EXPECT_EQ(arrows.game.turnsUsed, 13);
+  EXPECT_EQ(arrows.game.card.grandTotal, table.game.card.grandTotal);
+  EXPECT_EQ(arrows.screen().dump(), table.screen().dump());
+}
+
 }  // namespace
 }  // namespace tumbla

@@ -1,0 +1,176 @@
+// The caller's keys: escape sequences read whole, the arrows as the keypad
+// digits, the keypad's application mode as its digits; the same for the
+// local keyboard's extended keys. A game played with arrows over a line
+// scores as one played with digits.
+#include "game/shell/caller_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dice_table.h"
+#include "game/serial/serial_port.h"
+#include "pc/testing/link_memory.h"
+#include "pc/testing/test_pc.h"
+
+namespace tumbla {
+namespace {
+
+using namespace testing_support;
+
+// Every key the bytes stand for, a sequence waiting for no more bytes than
+// are given (the end of the bytes is a wait that ran out).
+std::string keysOf(const std::string& bytes) {
+  std::size_t at = 0;
+  const SequenceByte next = [&]() -> int { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1; };
+  std::string keys;
+  while (at < bytes.size()) {
+    if (const auto key = decodeCallerKey(static_cast<std::uint8_t>(bytes[at++]), next)) keys += static_cast<char>(*key);
+  }
+  return keys;
+}
+
+struct DecodeCase {
+  const char* what;
+  std::string bytes;
+  std::string keys;
+};
+
+class CallerKeyDecode : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(CallerKeyDecode, GivesTheGamesKeys) { EXPECT_EQ(keysOf(GetParam().bytes), GetParam().keys) << GetParam().what; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CallerKeyDecode,
+    ::testing::Values(DecodeCase{"plain keys", "S2\rn", "S2\rn"},
+                      DecodeCase{"arrows", "\x1b[A\x1b[B\x1b[D\x1b[C", "8246"},
+                      DecodeCase{"arrows in application mode", "\x1bOA\x1bOB\x1bOD\x1bOC", "8246"},
+                      DecodeCase{"arrows with a modifier", "\x1b[1;5A\x1b[1;2B", "82"},
+                      DecodeCase{"keypad in application mode",
+                                 "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy", "0123456789"},
+                      DecodeCase{"keypad Enter and signs", "\x1bOM\x1bOk\x1bOm", "\r+-"},
+                      DecodeCase{"Home and End", "\x1b[H\x1b[F\x1b[1~\x1b[4~\x1bOH\x1bOF", ""},
+                      DecodeCase{"function keys", "\x1b[11~\x1b[12~\x1b[14~\x1b[24~\x1bOP\x1bOS\x1b[[A", ""},
+                      DecodeCase{"page, insert and delete keys", "\x1b[5~\x1b[6~\x1b[2~\x1b[3~", ""},
+                      DecodeCase{"other control sequences", "\x1b[?25h\x1b[0c\x1b[12;40R\x1b[>1;2c", ""},
+                      DecodeCase{"an SS3 byte the game has no use for", "\x1bOZ\x1bO~", ""},
+                      DecodeCase{"keys between sequences stay", "S\x1b[HE\x1b[12~2", "SE2"},
+                      DecodeCase{"Alt and a key", "\x1bs", ""}, DecodeCase{"a lone ESC", "\x1b", ""},
+                      DecodeCase{"ESC ESC and a sequence", "\x1b\x1b[A", "8"},
+                      DecodeCase{"a sequence cut off", "\x1b[1", ""}),
+    [](const auto& test) {
+      std::string name = test.param.what;
+      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+TEST(LocalKeyDecode, ArrowsAreTheKeypadDigitsAndOtherExtendedKeysNothing) {
+  using namespace pc::scan;
+  const std::pair<std::uint8_t, int> cases[] = {{kUp, '8'},  {kDown, '2'}, {kLeft, '4'}, {kRight, '6'},
+                                                {kHome, -1}, {kEnd, -1},   {kPgUp, -1},  {kIns, -1},
+                                                {kDel, -1},  {kF1, -1},    {kF1 + 1, -1}};
+  for (const auto& [scanCode, key] : cases) {
+    const auto decoded = decodeLocalKey(0, [scanCode] { return scanCode; });
+    EXPECT_EQ(decoded ? *decoded : -1, key) << int(scanCode);
+  }
+  EXPECT_EQ(decodeLocalKey('P', [] { return -1; }), 'P');
+}
+
+// A door on the test PC with a caller on COM1 (38400 bps) and no key at
+// the console: only pauses, each a second of the clock, while the caller
+// is fed one piece of its keys whenever the line has run dry (the door's
+// receive ring holds 128 bytes).
+struct RemoteTable {
+  RemoteTable() {
+    t.clock.set(1992, 3, 7, 10, 0, 0, 0);
+    t.machine.attach(1, &caller);
+    t.idle.addSource(&caller);
+    DropFileInfo& info = call.term.info();
+    info.speedText = "3840";
+    info.callerFirstName = "JOHN";
+    info.callerLastName = "SMITH";
+    info.timeLimitText = "600";
+    port.openPort(1);
+    port.setSpeed(38400);
+    call.term.startTimeWatch();
+    records.playerFile = dir.file("tumbla.dat");
+    for (int i = 0; i < 2000; ++i) t.keys.pauseMs(1000);
+    t.idle.onWait = [this](bool) {
+      if (next < pieces.size() && port.receiveBufferEmpty() && caller.waitingForProgram() == 0)
+        caller.callerSends(pieces[next++]);
+    };
+  }
+  ~RemoteTable() { t.idle.removeSource(&caller); }
+
+  pc::TempDir dir;
+  pc::TestPc t;
+  pc::MemoryLink caller;
+  SerialPort port{t.machine};
+  Call call{t.pc, port};
+  Game game;
+  Records records;
+  std::vector<std::string> pieces;
+  std::size_t next = 0;
+};
+
+// Turn k: dice 1 and 4 down and rolled, the third roll with every die
+// held, then category k from Ones; Y answers a zero prompt. `down` and
+// `right` are what the caller's terminal sends for keypad 2 and 6;
+// `noise` goes between the keys of every turn and must change nothing.
+// Each key is a piece of its own, the noise sent with the key after it.
+std::vector<std::string> aGame(const std::string& down, const std::string& right, const std::string& noise) {
+  std::vector<std::string> pieces{"\r"};  // the title box
+  for (int turn = 1; turn <= 13; ++turn) {
+    for (const std::string& key : {noise + down, right, noise + right, right, down, noise + "\r", std::string("\r")})
+      pieces.push_back(key);
+    for (int i = 1; i < turn; ++i) pieces.push_back(noise + down);
+    pieces.push_back(noise + "\r");
+    pieces.push_back("Y");
+  }
+  return pieces;
+}
+
+struct Played {
+  int total;
+  std::string card;  // the score card's rows on the screen
+};
+
+Played play(const std::vector<std::string>& pieces) {
+  RemoteTable table;
+  table.pieces = pieces;
+  table.t.run([&] { startGame(table.call, table.game, table.records); });
+  EXPECT_EQ(table.game.turnsUsed, 13);
+  EXPECT_EQ(table.next, pieces.size()) << "every piece was read";
+  std::string card;
+  for (int row = 13; row <= 23; ++row) card += table.t.console.screen().rowText(row) + "\n";
+  return {table.game.card.grandTotal, card};
+}
+
+TEST(CallerKeys, AGameWithArrowsOverTheLineScoresAsOneWithDigits) {
+  const Played digits = play(aGame("2", "6", ""));
+  ASSERT_GT(digits.total, 0);
+  const std::pair<const char*, std::vector<std::string>> forms[] = {
+      {"arrows", aGame("\x1b[B", "\x1b[C", "")},
+      {"arrows in application mode", aGame("\x1bOB", "\x1bOC", "")},
+      {"keypad in application mode", aGame("\x1bOr", "\x1bOv", "")},
+      {"arrows with Home, function keys and others between",
+       aGame("\x1b[B", "\x1b[C", "\x1b[H\x1b[12~\x1b[14~\x1bOP\x1b[1;5H\x1b[5~\x1bOZ")},
+  };
+  for (const auto& [what, pieces] : forms) {
+    const Played played = play(pieces);
+    EXPECT_EQ(played.total, digits.total) << what;
+    EXPECT_EQ(played.card, digits.card) << what;
+  }
+}
+
+TEST(CallerKeys, AtTheMenuHomeAndTheFunctionKeysDoNothing) {
+  RemoteTable table;
+  // Home ends in H (the high scores), F2 in ~, keypad 2 and 4 in r and t.
+  table.pieces = {"\x1b[H\x1b[12~\x1b[14~\x1bOH\x1b[1~", "E"};
+  EXPECT_EQ(table.t.run([&] { runMainMenu(table.call, table.game, table.records); }), -2) << "E left the menu";
+  EXPECT_EQ(table.next, 2u);
+  EXPECT_EQ(table.caller.sent().find("Top Ten"), std::string::npos) << "no high scores were shown";
+}
+
+}  // namespace
+}  // namespace tumbla
