@@ -13,7 +13,7 @@ fi
 # The Debian package: Depends from the binaries, Debian's flags, the check.
 [ "${1:-}" = package ] && need+=(dpkg-dev lintian)
 # The screenshots: a CP437 renderer for the captured screens.
-[ "${1:-}" = screenshots ] && need+=(ansilove)
+[ "${1:-}" = screenshots ] && need+=(ansilove python3)
 missing=()
 for pkg in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
