@@ -10,6 +10,13 @@
 
 #include "pc/host/host_pc.h"
 
+// A real fault, not one the undefined-behaviour sanitizer stops first: the
+// probe must die by SIGSEGV in the sanitizer build as well.
+__attribute__((no_sanitize("undefined"), noinline)) static void storeThroughNull() {
+  volatile int* volatile nowhere = nullptr;
+  *nowhere = 1;
+}
+
 int main(int argc, char** argv) {
   std::string error;
   auto host = pc::HostPc::start(error, "pc_probe");
@@ -36,11 +43,9 @@ int main(int argc, char** argv) {
       case 'c':
         std::raise(SIGSEGV);
         break;
-      case 's': {
-        volatile int* volatile nowhere = nullptr;
-        *nowhere = 1;
+      case 's':
+        storeThroughNull();
         break;
-      }
       case 't':
         throw std::runtime_error("nobody catches this");
       default:
