@@ -48,7 +48,10 @@ int runBulletin(const std::vector<std::string>& params) {
     return kExitUsage;
   }
   const std::string playerFile = Records{}.playerFile;
-  const pc::Dos dos;
+  // Like the game, the command finds its files from where it was started.
+  const std::string here = pc::workingDirectory();
+  pc::Dos dos;
+  dos.setCurrentDirectory(here);
   pc::HostClock clock;
   TopTenTable top;
   if (const int error = readTopTen(dos, clock, playerFile, top)) {
@@ -63,7 +66,8 @@ int runBulletin(const std::vector<std::string>& params) {
                : kExitCannotCreate;
   }
   // The sysop names the bulletin's file: it is created exactly so named.
-  const pc::Dos named(pc::NameCase::asis);
+  pc::Dos named(pc::NameCase::asis);
+  named.setCurrentDirectory(here);
   if (const int error = pc::replaceFile(named, out, bytes)) {
     std::fprintf(stderr, "tumbla: cannot write the bulletin %s: %s\n", fullPath(out).c_str(), reasonOf(error));
     return kExitCannotCreate;
