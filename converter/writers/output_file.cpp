@@ -7,7 +7,7 @@ namespace dropmend {
 void writeOutputFile(Converter& converter, std::string_view name, std::string_view bytes, pc::FileAccess access) {
   pc::FileWriter file(converter.pc.dos());
   stopOnIoError(converter, file.create(converter.outputPath(name), access));
-  file.write(bytes);
+  file.write(bytes);  // an error sticks: the close reports it
   stopOnIoError(converter, file.close());
 }
 

@@ -23,7 +23,7 @@ void lookUpPlayer(Terminal& term, Records& records) {
   // Held while a new month's file is put in place, so that a game another
   // node records meanwhile is not lost. Without a lock the lookup still runs.
   pc::FileLock lock(dos);
-  lock.lock(records.playerFile);
+  lock.lock(records.playerFile);  // unchecked, as said
   const PlayerTable table = readPlayerFile(dos, records.playerFile);
 
   // The month's best game is taken from the file as found, so the first
@@ -41,6 +41,8 @@ void lookUpPlayer(Terminal& term, Records& records) {
       found.lastPlayedDate = table.front().lastPlayed;
     }
     found.yourBestText = kNoBestGame;
+    // Unchecked: a file that cannot be written now is started afresh at a
+    // later call; what the caller is shown stands either way.
     writePlayerFile(dos, records.playerFile, {makeRecord(name, today, 0, 0)});
     return;
   }

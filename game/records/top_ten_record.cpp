@@ -32,7 +32,7 @@ void recordGame(Terminal& term, const ScoreCard& card, const Records& records) {
   // The whole read, change and replace is one turn on a multi-node board:
   // two games that end together both count.
   pc::FileLock lock(dos);
-  lock.lock(records.playerFile);
+  lock.lock(records.playerFile);  // unchecked: without a lock the game is still recorded
   PlayerTable table = readPlayerFile(dos, records.playerFile);
   // A month may have turned while the game ran (or another node found the
   // file unreadable): the game then starts the new month's file.

@@ -34,6 +34,8 @@ DosDate civilFromDays(std::int64_t z) {
 
 std::int64_t dayNumber(const DosDate& date) { return daysFromCivil(date.year, date.month, date.day); }
 
+// clock_gettime and localtime_r cannot fail for these clocks and a time
+// the system itself gave: their results are not checked.
 DosDate HostClock::date() {
   std::time_t now = std::time(nullptr);
   std::tm local{};

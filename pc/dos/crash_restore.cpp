@@ -53,6 +53,8 @@ void forget(int slot) {
   if (slot >= 0 && slot < kSlots) gSlots[slot].used = 0;
 }
 
+// Nothing is checked: in a crash each step is tried once, and a failed one
+// must not keep the next from running.
 void restoreAll() {
   for (int i = kSlots - 1; i >= 0; --i) {
     const Slot& slot = gSlots[i];

@@ -19,7 +19,7 @@ std::string twoDigits(int n) {
 void toHostStderr(std::string_view line) {
   std::string text(line);
   text += '\n';
-  std::fflush(stderr);
+  std::fflush(stderr);  // what stdio holds goes first; unchecked, the line goes out regardless
   for (std::size_t at = 0; at < text.size();) {
     const ssize_t n = ::write(STDERR_FILENO, text.data() + at, text.size() - at);
     if (n <= 0) break;

@@ -26,7 +26,9 @@ void onCaughtSignal(int signal) {
   gPending[signal] = 1;
   if (gWakePipe[1] >= 0) {
     const char byte = static_cast<char>(signal);
-    [[maybe_unused]] auto n = ::write(gWakePipe[1], &byte, 1);
+    // Unchecked: a full pipe already holds a wake-up, and the flag above
+    // is what the wait looks at; a handler has nothing else to try.
+    [[maybe_unused]] const ssize_t written = ::write(gWakePipe[1], &byte, 1);
   }
   errno = saved;
 }
@@ -51,7 +53,8 @@ void prepareCrashMessage(const char* program) {
 // runs, so it is unblocked to take effect here and now.
 void onFatalSignal(int signal) {
   crash::restoreAll();
-  [[maybe_unused]] auto n = ::write(STDERR_FILENO, gCrashMessage, gCrashMessageLength);
+  // Unchecked: a crashing program has no one else to tell.
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, gCrashMessage, gCrashMessageLength);
   ::raise(signal);
   sigset_t mask;
   sigemptyset(&mask);
@@ -82,7 +85,7 @@ void ExitChain::runProcedures() {
 void ExitChain::exit(int code) {
   if (!running_) runProcedures();
   if (terminator_) terminator_(code);
-  std::fflush(nullptr);
+  std::fflush(nullptr);  // unchecked: the exit code is already decided
   std::_Exit(code);
 }
 
@@ -92,6 +95,7 @@ void ExitChain::catchSignals(const char* program) {
   struct sigaction caught {};
   caught.sa_handler = onCaughtSignal;
   sigemptyset(&caught.sa_mask);
+  // sigaction fails only for a signal number that does not exist.
   for (int signal : kCaughtSignals) ::sigaction(signal, &caught, nullptr);
   std::signal(SIGPIPE, SIG_IGN);  // a closed link shows up as a failed write, not a dead door
 
@@ -106,6 +110,7 @@ void ExitChain::catchSignals(const char* program) {
   std::set_terminate([] {
     if (ExitChain* chain = gAbortChain) {
       gAbortChain = nullptr;
+      // Unchecked: the program aborts whatever becomes of the message.
       std::fputs("fatal error: an exception nobody caught; the program aborts\n", stderr);
       if (!chain->running()) chain->runProcedures();
     }

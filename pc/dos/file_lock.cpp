@@ -24,7 +24,7 @@ int openForLock(const Dos& dos, const std::string& hostPath, bool create, int& e
   }
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+    ::close(fd);  // only opened, never written: the close cannot lose anything
     error = dos.failedFor(kNotARegularFile, kAccessDenied);
     return -1;
   }
@@ -55,14 +55,14 @@ int FileLock::acquire(std::string_view dosPath, bool wait, bool create) {
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
       const int error = errno == EWOULDBLOCK ? kAccessDenied : dos_.failed(errno);
-      ::close(fd);
+      ::close(fd);  // as above: only opened
       return error;
     }
     if (stillInPlace(fd, host)) {
       fd_ = fd;
       return kDosOk;
     }
-    ::close(fd);
+    ::close(fd);  // the file was replaced meanwhile: try its successor
   }
 }
 
@@ -74,6 +74,8 @@ int FileLock::lockExisting(std::string_view dosPath) { return acquire(dosPath, t
 
 void FileLock::unlock() {
   if (fd_ < 0) return;
+  // Unchecked: the close releases the lock in any case, and the lock file
+  // itself holds nothing.
   ::flock(fd_, LOCK_UN);
   ::close(fd_);
   fd_ = -1;

@@ -31,6 +31,9 @@ std::string inDirectory(const std::string& dir, const std::string& name) {
 }
 
 // A rename is only lasting once the directory itself is on the disk.
+// Unchecked: the new file is in place and seen by every program already;
+// a directory that cannot be synced (some file systems refuse) leaves
+// nothing to undo.
 void syncDirectory(const std::string& hostPath) {
   const int dir = ::open(directoryOf(hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return;
@@ -91,7 +94,8 @@ void tidyBeside(const std::string& target, bool otherSpellings) {
     const bool spelling = otherSpellings && ::strcasecmp(entry->d_name, name.c_str()) == 0;
     if (staleTemp || spelling) doomed.push_back(inDirectory(dir, entry->d_name));
   }
-  ::closedir(d);
+  ::closedir(d);  // read only: a failed close loses nothing
+  // Unchecked: a leftover that cannot be removed is tried again next time.
   for (const std::string& path : doomed) {
     if (isRegularFile(path)) ::unlink(path.c_str());
   }
@@ -123,10 +127,16 @@ int FileReplacement::begin(std::string_view dosPath, FileAccess access) {
     temp_.clear();
     return error_ = dos_.failed(errno);
   }
+  // The new file takes the rights of the one it replaces; a file for the
+  // owner only was created so (the umask only takes rights away), so
+  // nothing is checked there. Failing to keep a replaced file's narrower
+  // rights would show it to others: that is a failure.
   if (access == FileAccess::ownerOnly) {
     ::fchmod(fd_, 0600);
-  } else if (replacing) {
-    ::fchmod(fd_, oldStat.st_mode & 07777);
+  } else if (replacing && ::fchmod(fd_, oldStat.st_mode & 07777) != 0) {
+    const int error = errno;
+    discard();
+    return error_ = dos_.failed(error);
   }
   return kDosOk;
 }
@@ -175,6 +185,7 @@ int FileReplacement::putInPlace() {
 
 int FileReplacement::commit() { return putInPlace(); }
 
+// Unchecked: the new file is given up, and nothing of the old one is touched.
 void FileReplacement::discard() {
   if (fd_ >= 0) {
     ::close(fd_);
@@ -187,7 +198,7 @@ void FileReplacement::discard() {
 int replaceFile(const Dos& dos, std::string_view dosPath, std::string_view bytes, FileAccess access) {
   FileReplacement out(dos);
   if (int error = out.begin(dosPath, access)) return error;
-  out.write(bytes);
+  out.write(bytes);  // an error sticks: the commit reports it
   return out.commit();
 }
 
@@ -197,7 +208,7 @@ int ReplacementSet::add(std::string_view dosPath, std::string_view bytes, FileAc
   if (error_ != 0) return error_;
   auto file = std::make_unique<FileReplacement>(dos_);
   if (int error = file->begin(dosPath, access)) return error_ = error;
-  file->write(bytes);
+  file->write(bytes);  // an error sticks: finishWriting reports it
   if (int error = file->finishWriting()) return error_ = error;
   files_.push_back(std::move(file));
   paths_.emplace_back(dosPath);

@@ -173,7 +173,7 @@ bool findEntry(const std::string& dir, const std::string& name, std::string& fou
       break;
     }
   }
-  ::closedir(d);
+  ::closedir(d);  // read only: a failed close loses nothing
   return matched;
 }
 
@@ -210,11 +210,14 @@ int openForReading(const Dos& dos, std::string_view dosPath, std::FILE*& file) {
   // instead of holding the program up.
   const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return dos.failed(errno);
+  // On the paths that give up below, the descriptor was only opened: its
+  // close cannot lose anything, and the failure reported is the one above.
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return dos.failedFor(kNotARegularFile, kAccessDenied);
   }
+  // A regular file never waits, so a failure to clear the flag changes nothing.
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file = ::fdopen(fd, "rb");
   if (file == nullptr) {
@@ -309,7 +312,7 @@ CountedString TextReader::readLine() {
 }
 
 void TextReader::close() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (file_ != nullptr) std::fclose(file_);  // read only: a failed close loses nothing
   file_ = nullptr;
   pushedBack_ = -1;
   stopped_ = false;
@@ -330,18 +333,27 @@ int FileWriter::openWith(std::string_view dosPath, const char* mode, FileAccess 
   // instead of holding the program up; nothing is cut before that check.
   const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0), perms);
   if (fd < 0) return error_ = dos_.failed(errno == ENXIO ? EACCES : errno);
+  // On the paths that give up below nothing was written: the close cannot
+  // lose anything, and the failure reported is the one found.
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return error_ = dos_.failedFor(kNotARegularFile, kAccessDenied);
   }
+  // A regular file never waits, so a failure to clear the flag changes nothing.
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (!append && ::ftruncate(fd, 0) != 0) {
     const int error = errno;
     ::close(fd);
     return error_ = dos_.failed(error);
   }
-  if (access == FileAccess::ownerOnly) ::fchmod(fd, 0600);  // a replaced file keeps no wider rights
+  // A replaced file keeps no wider rights: a password is not written into
+  // a file others may read.
+  if (access == FileAccess::ownerOnly && ::fchmod(fd, 0600) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error_ = dos_.failed(error);
+  }
   file_ = ::fdopen(fd, append ? "ab" : "wb");
   if (file_ == nullptr) {
     const int error = errno;
@@ -368,7 +380,7 @@ int FileWriter::write(const void* bytes, std::size_t count) {
 }
 
 int FileWriter::writeLine(std::string_view text) {
-  write(text);
+  write(text);  // the first error sticks: the line end below reports it
   return write("\r\n", 2);
 }
 
@@ -409,7 +421,7 @@ long BinaryReader::size() {
 }
 
 void BinaryReader::close() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (file_ != nullptr) std::fclose(file_);  // read only: a failed close loses nothing
   file_ = nullptr;
 }
 

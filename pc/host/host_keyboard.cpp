@@ -22,7 +22,7 @@ struct HostKeyboard::SavedMode {
   bool active = true;
   int crashSlot = -1;  // what a crash puts back (pc/dos/crash_restore.h)
   void restore() {
-    if (active) ::tcsetattr(fd, TCSANOW, &mode);
+    if (active) ::tcsetattr(fd, TCSANOW, &mode);  // unchecked: the program is ending; nothing else to try
     active = false;
     crash::forget(crashSlot);
     crashSlot = -1;

@@ -33,6 +33,7 @@ struct HostPc::Parts {
 HostPc::HostPc() : parts_(std::make_unique<Parts>()) {}
 
 HostPc::~HostPc() {
+  // Unchecked: the console was only written to, and every write was waited for.
   if (parts_ && parts_->ownsConsoleFd) ::close(parts_->consoleFd);
 }
 
@@ -66,7 +67,7 @@ std::unique_ptr<HostPc> HostPc::start(std::string& error, const char* program) {
     p.consoleFd = ::open(console.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (p.consoleFd < 0 || !::isatty(p.consoleFd)) {
       error = "PC_CONSOLE=" + console + " is not a terminal: use tty, none or a terminal device";
-      if (p.consoleFd >= 0) ::close(p.consoleFd);
+      if (p.consoleFd >= 0) ::close(p.consoleFd);  // never used: nothing to lose
       return nullptr;
     }
     p.ownsConsoleFd = true;

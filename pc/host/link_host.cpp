@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "pc/dos/crash_restore.h"
 #include "pc/host/link_telnet.h"
@@ -52,7 +53,7 @@ long speedBps(speed_t code) {
 
 std::int64_t nowMs() {
   timespec ts{};
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);  // cannot fail for this clock
   return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
@@ -125,10 +126,15 @@ bool HostLink::open(std::string& error) {
     Saved saved{fd, ::fcntl(fd, F_GETFL), false, {}};
     // Sockets are read and written with MSG_DONTWAIT; anything else is
     // switched to non-blocking and switched back at the end.
-    if (!isSocket(fd) && saved.flags >= 0) ::fcntl(fd, F_SETFL, saved.flags | O_NONBLOCK);
+    // A line left blocking would hold the whole PC up on a read: no start.
+    if (!isSocket(fd) && saved.flags >= 0 && ::fcntl(fd, F_SETFL, saved.flags | O_NONBLOCK) != 0) {
+      error = options_.name + ": descriptor " + std::to_string(fd) +
+              " cannot be made non-blocking: " + std::strerror(errno);
+      return false;
+    }
     if (::isatty(fd) && ::tcgetattr(fd, &saved.mode) == 0) {
       struct stat st {};
-      ::fstat(fd, &st);
+      ::fstat(fd, &st);  // cannot fail on a descriptor just found open
       const bool sameTerminal = terminalDone && st.st_rdev == seenTerminal.st_rdev;
       if (!sameTerminal) {
         saved.hadMode = true;
@@ -149,7 +155,12 @@ bool HostLink::open(std::string& error) {
         }
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
-        ::tcsetattr(fd, TCSANOW, &raw);
+        // A cooked line would echo and translate the caller's bytes: no start.
+        if (::tcsetattr(fd, TCSANOW, &raw) != 0) {
+          error = options_.name + ": the line cannot be set raw: " + std::strerror(errno);
+          saved_.push_back(saved);  // what was changed so far is given back at the end
+          return false;
+        }
         seenTerminal = st;
         terminalDone = true;
       }
@@ -319,6 +330,8 @@ void HostLink::send(std::uint8_t byte) {
   }
 }
 
+// Unchecked: a device that refuses a setting keeps the one it has, as a
+// modem does with a speed it cannot do; the line goes on either way.
 void HostLink::configure(const LineSettings& settings) {
   if (!options_.serialDevice || finished_) return;
   const int fd = options_.readFd;
@@ -365,6 +378,9 @@ void HostLink::finish(int timeoutMs) {
   }
   finished_ = true;
   // In reverse, so a descriptor changed twice ends as it was found.
+  // Unchecked: each is tried once at the end, and a failure must not keep
+  // the rest from being given back; the closes lose nothing, every byte
+  // having been sent or given up above.
   for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
     if (it->hadMode) ::tcsetattr(it->fd, TCSANOW, &it->mode);
     if (it->flags >= 0) ::fcntl(it->fd, F_SETFL, it->flags);

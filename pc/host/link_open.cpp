@@ -63,10 +63,12 @@ int listenAndAccept(const std::string& name, const LinkSetting& s, ExitChain& ex
       continue;
     }
     const int on = 1;
+    // Unchecked: without it a quick restart may find the port still held,
+    // and the bind below says so.
     ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (::bind(listener, a->ai_addr, a->ai_addrlen) != 0 || ::listen(listener, 1) != 0) {
       lastErrno = errno;
-      ::close(listener);
+      ::close(listener);  // never used: nothing to lose
       listener = -1;
     }
   }
@@ -107,6 +109,7 @@ int connectOut(const std::string& name, const LinkSetting& s, ExitChain& exits, 
       int soError = ETIMEDOUT;
       if (waitFor(fd, POLLOUT, kConnectTimeoutMs, exits)) {
         socklen_t len = sizeof soError;
+        // A failed look leaves soError at ETIMEDOUT: the address is given up.
         ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len);
       }
       rc = soError == 0 ? 0 : -1;
@@ -114,7 +117,7 @@ int connectOut(const std::string& name, const LinkSetting& s, ExitChain& exits, 
     }
     if (rc != 0) {
       lastErrno = errno;
-      ::close(fd);
+      ::close(fd);  // never connected: nothing to lose
       fd = -1;
     }
   }
@@ -123,7 +126,8 @@ int connectOut(const std::string& name, const LinkSetting& s, ExitChain& exits, 
     error = name + ": cannot connect to " + where(s) + ": " + std::strerror(lastErrno);
     return -1;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);  // the link sends with MSG_DONTWAIT
+  // Unchecked: the link sends and reads with MSG_DONTWAIT either way.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
@@ -161,7 +165,7 @@ bool openLinkDescriptors(const std::string& name, const LinkSetting& setting, Ex
         return false;
       }
       if (!::isatty(fd)) {
-        ::close(fd);
+        ::close(fd);  // never used: nothing to lose
         error = name + ": " + setting.path + " is not a terminal device";
         return false;
       }
