@@ -27,25 +27,29 @@ std::uint8_t SerialPort::receiveByte() {
 
 bool SerialPort::transmitHasRoom() { return !isOpen_ || transmitCount_ < kTransmitRingSize; }
 
-void SerialPort::sendByte(std::uint8_t byte) {
-  if (!isOpen_) return;
-  // A real CPU takes the handler's interrupt between any two instructions;
-  // here the wait halts until the next one.
-  while (!transmitHasRoom()) machine_.hlt();
-  pc::Machine& m = machine_;
-  m.cli();
-  transmitRing_[transmitHead_ - 1] = byte;
-  transmitHead_ = nextSlot(transmitHead_, kTransmitRingSize);
-  ++transmitCount_;
-  // Enabling the transmit interrupt while the UART is idle raises it at
-  // once, which starts the sending.
-  m.outb(reg_.interruptEnable, m.inb(reg_.interruptEnable) | kTransmitInterrupt);
-  m.sti();
-}
+void SerialPort::sendByte(std::uint8_t byte) { sendBytes(reinterpret_cast<const char*>(&byte), 1); }
 
+// The bytes go into the ring as far as it has room, all in one stretch with
+// interrupts off; then the transmit interrupt is switched on, which (on an
+// idle UART) raises it at once, and the handler sends them one per
+// interrupt. A full ring waits for the handler to make room.
 void SerialPort::sendBytes(const char* bytes, std::size_t count) {
   if (!isOpen_) return;
-  for (std::size_t i = 0; i < count; ++i) sendByte(static_cast<std::uint8_t>(bytes[i]));
+  pc::Machine& m = machine_;
+  std::size_t done = 0;
+  while (done < count) {
+    // A real CPU takes the handler's interrupt between any two
+    // instructions; here the wait halts until the next one.
+    while (!transmitHasRoom()) m.hlt();
+    m.cli();
+    while (done < count && transmitCount_ < kTransmitRingSize) {
+      transmitRing_[transmitHead_ - 1] = static_cast<std::uint8_t>(bytes[done++]);
+      transmitHead_ = nextSlot(transmitHead_, kTransmitRingSize);
+      ++transmitCount_;
+    }
+    m.outb(reg_.interruptEnable, m.inb(reg_.interruptEnable) | kTransmitInterrupt);
+    m.sti();
+  }
 }
 
 void SerialPort::interruptEntry(void* port) { static_cast<SerialPort*>(port)->serviceInterrupt(); }

@@ -220,7 +220,6 @@ void HostLink::service(short revents, bool reading) {
 }
 
 void HostLink::flushBeforeWait() {
-  answering_ = false;
   if (options_.serialDevice) checkModemLines();
   if (!connected_ || finished_ || out_.empty()) return;
   writeOutput();
@@ -323,10 +322,6 @@ void HostLink::send(std::uint8_t byte) {
     telnet_->send(&c, 1);
   } else {
     out_.push_back(c);
-  }
-  if (!answering_) {
-    answering_ = true;
-    writeOutput();
   }
 }
 

@@ -2,11 +2,12 @@
 // A link to a caller through host descriptors: the process's stdin and
 // stdout, an inherited descriptor, a TCP connection or a serial device.
 //
-// The first byte of an answer is written at once, so the caller sees the
-// door answer; the rest is gathered and written when the PC idles (waiting
-// for a key, in a delay, or halted waiting for the UART) or when a large
-// batch is full, so a screen leaves in two writes. While the host takes no
-// more, the link takes no more, and the UART's transmitter stays busy.
+// What the program sends is gathered until the PC waits (for a key, in a
+// delay, or halted waiting for the UART), then handed to the host in one
+// write: an answer leaves whole, in one segment, however many pieces the
+// program wrote it in. Only a batch larger than any screen is written as it
+// fills. While the host takes no more, the link takes no more, and the
+// UART's transmitter stays busy.
 //
 // The caller is gone on end of file, a hang-up, a reset or an I/O error, on
 // SIGHUP, and on a serial device when the carrier detect line drops.
@@ -95,7 +96,6 @@ class HostLink final : public Link {
   std::vector<int> crashSlots_;  // the same, for a crash (pc/dos/crash_restore.h)
   LineSettings applied_;
   bool appliedOnce_ = false;
-  bool answering_ = false;  // a byte was written since the PC last waited
   std::int64_t modemCheckedMs_ = 0;
   long deviceSpeed_ = 0;
 };

@@ -52,18 +52,6 @@ void Pic8259::initialize(std::uint8_t icw1) {
   initStep_ = 2;
 }
 
-void Pic8259::setInput(int irq, int source, bool level) {
-  const bool was = inputs_[irq] != 0;
-  if (level) {
-    inputs_[irq] |= bit(source);
-  } else {
-    inputs_[irq] &= static_cast<std::uint8_t>(~bit(source));
-  }
-  const bool now = inputs_[irq] != 0;
-  if (now && !was) r_.irr |= bit(irq);
-  if (!now) r_.irr &= static_cast<std::uint8_t>(~bit(irq));
-}
-
 int Pic8259::nextRequest() const {
   if (initStep_ > 0) return -1;
   const std::uint8_t pending = r_.irr & static_cast<std::uint8_t>(~r_.imr);

@@ -44,7 +44,18 @@ class Pic8259 {
   // latches a request; a line that falls before the request is taken
   // withdraws it (a real 8259 would then report a spurious IRQ 7, which is
   // not modelled).
-  void setInput(int irq, int source, bool level);
+  void setInput(int irq, int source, bool level) {
+    const std::uint8_t line = static_cast<std::uint8_t>(1u << irq);
+    const bool was = inputs_[irq] != 0;
+    if (level) {
+      inputs_[irq] |= static_cast<std::uint8_t>(1u << source);
+    } else {
+      inputs_[irq] &= static_cast<std::uint8_t>(~(1u << source));
+    }
+    const bool now = inputs_[irq] != 0;
+    if (now && !was) r_.irr |= line;
+    if (!now) r_.irr &= static_cast<std::uint8_t>(~line);
+  }
 
   // A request the CPU could take now: unmasked and latched (the cheap test
   // before nextRequest()).

@@ -16,10 +16,9 @@
 #include <cstdint>
 
 #include "pc/machine/link.h"
+#include "pc/machine/pic.h"
 
 namespace pc {
-
-class Pic8259;
 
 enum class UartChip {
   ns16450,   // also stands for the 8250: no FIFOs, scratch register present
@@ -157,6 +156,8 @@ class Uart {
   void updateIrq();
   std::uint8_t cause() const;
   void pump();
+  void transmit();                 // the transmitter's bytes to the line
+  void receive();                  // the line's bytes to a free receiver
   void arrive(std::uint8_t byte);  // a byte at the receiver's input
   void refreshModemStatus();
   void configureLink();
@@ -180,5 +181,175 @@ class Uart {
   int irq_ = 0;
   int source_ = 0;
 };
+
+// The paths every byte takes, inline: a driver reaches them on each port
+// access.
+
+// Priorities as the data sheet gives them: line status, received data (or
+// the FIFO time-out), THR empty, modem status.
+inline std::uint8_t Uart::cause() const {
+  if ((r_.ier & uart::ier::kLineStatus) && (r_.lsr & uart::lsr::kErrors)) return uart::iir::kLineStatus;
+  if ((r_.ier & uart::ier::kReceived) && !rx_.empty()) {
+    // A 16550 reports data below the trigger level as a time-out four
+    // character times later; without bit timing that is at once.
+    return (fifosEnabled() && rx_.size() < triggerLevel()) ? uart::iir::kTimeout : uart::iir::kReceived;
+  }
+  if ((r_.ier & uart::ier::kThrEmpty) && threPending_) return uart::iir::kThrEmpty;
+  if ((r_.ier & uart::ier::kModemStatus) && (r_.msr & uart::msr::kDeltas)) return uart::iir::kModemStatus;
+  return uart::iir::kNone;
+}
+
+inline std::uint8_t Uart::read(int offset) {
+  const bool dlab = (r_.lcr & uart::lcr::kDlab) != 0;
+  std::uint8_t value = 0xFF;
+  switch (offset) {
+    case uart::kData:
+      if (dlab) return r_.dll;
+      if (!rx_.empty()) lastReceived_ = rx_.pop();
+      value = lastReceived_;  // an empty receiver reads its last byte again
+      receive();              // the receiver is free for the caller's next byte
+      break;
+    case uart::kInterruptEnable:
+      return dlab ? r_.dlm : r_.ier;
+    case uart::kInterruptId:
+      value = r_.iir;
+      // Reading the identification acknowledges a THR-empty interrupt.
+      if ((value & uart::iir::kCause) != uart::iir::kThrEmpty) return value;
+      threPending_ = false;
+      break;
+    case uart::kLineControl:
+      return r_.lcr;
+    case uart::kModemControl:
+      return r_.mcr;
+    case uart::kLineStatus:
+      value = r_.lsr;
+      if (fifosEnabled() && (r_.lsr & uart::lsr::kErrors)) value |= uart::lsr::kFifoError;
+      if (!(r_.lsr & uart::lsr::kErrors)) return value;  // nothing latched: reading changes nothing
+      r_.lsr &= static_cast<std::uint8_t>(~uart::lsr::kErrors);
+      break;
+    case uart::kModemStatus:
+      refreshModemStatus();
+      value = r_.msr;
+      r_.msr &= uart::msr::kLines;
+      break;
+    case uart::kScratch:
+      return r_.scr;
+  }
+  updateIrq();
+  return value;
+}
+
+inline void Uart::write(int offset, std::uint8_t value) {
+  const bool dlab = (r_.lcr & uart::lcr::kDlab) != 0;
+  switch (offset) {
+    case uart::kData:
+      if (dlab) {
+        r_.dll = value;
+        configureLink();
+        break;
+      }
+      threPending_ = false;
+      if (tx_.size() < fifoDepth()) {
+        tx_.push(value);
+      } else if (!fifosEnabled()) {
+        tx_.replaceNewest(value);  // writing a busy THR replaces the byte it held
+      }
+      // A full 16550 transmit FIFO drops the byte: the chip has nowhere to
+      // put it, and a driver that checked THRE never gets here.
+      transmit();
+      break;
+    case uart::kInterruptEnable:
+      if (dlab) {
+        r_.dlm = value;
+        configureLink();
+        break;
+      }
+      // Enabling the THR-empty interrupt while the THR is empty raises it at
+      // once. (Some clones raise it on every IER write with the bit set.)
+      if ((value & uart::ier::kThrEmpty) && !(r_.ier & uart::ier::kThrEmpty) && tx_.empty()) threPending_ = true;
+      r_.ier = value & uart::ier::kWritable;
+      break;
+    case uart::kInterruptId:
+      if (chip_ == UartChip::ns16550a) writeFifoControl(value);
+      break;  // on a 16450 the identification register is read-only
+    case uart::kLineControl:
+      r_.lcr = value;
+      configureLink();
+      break;
+    case uart::kModemControl:
+      r_.mcr = value & uart::mcr::kWritable;
+      refreshModemStatus();
+      configureLink();
+      pump();  // loopback switches the transmitter and receiver between the line and each other
+      break;
+    case uart::kLineStatus:
+    case uart::kModemStatus:
+      return;  // writable only in the factory test mode
+    case uart::kScratch:
+      r_.scr = value;
+      return;
+  }
+  updateIrq();
+}
+
+inline void Uart::arrive(std::uint8_t byte) {
+  if (rx_.size() < fifoDepth()) {
+    rx_.push(byte);
+    return;
+  }
+  r_.lsr |= uart::lsr::kOverrun;
+  // The 8250 overwrites the unread byte; a full 16550 FIFO drops the new one.
+  if (!fifosEnabled()) rx_.replaceNewest(byte);
+}
+
+// Moves bytes along the wires: the transmitter's to the link (or, in
+// loopback, to the receiver), the link's to a free receiver.
+inline void Uart::pump() {
+  transmit();
+  receive();
+}
+
+inline void Uart::transmit() {
+  const bool hadBytesOut = !tx_.empty();
+  while (!tx_.empty()) {
+    if (loopback()) {
+      arrive(tx_.pop());
+    } else if (link_ == nullptr) {
+      tx_.pop();  // nothing on the line
+    } else if (link_->canSend()) {
+      link_->send(tx_.pop());
+    } else {
+      break;  // the transmitter stays busy until the link has room
+    }
+  }
+  if (hadBytesOut && tx_.empty()) threPending_ = true;
+}
+
+inline void Uart::receive() {
+  // In loopback the receiver's input is cut from the line.
+  if (!loopback() && link_ != nullptr) {
+    std::uint8_t byte = 0;
+    while (rx_.size() < fifoDepth() && link_->receive(byte)) rx_.push(byte);
+  }
+}
+
+inline void Uart::updateIrq() {
+  // The line status: errors stay latched; data ready and the transmitter
+  // follow the FIFOs. No shift register is modelled: the transmitter is
+  // empty with its holding register.
+  std::uint8_t status = r_.lsr & uart::lsr::kErrors;
+  if (!rx_.empty()) status |= uart::lsr::kDataReady;
+  if (tx_.empty()) status |= uart::lsr::kThrEmpty | uart::lsr::kTransmitterEmpty;
+  r_.lsr = status;
+  r_.iir = static_cast<std::uint8_t>(cause() | (fifosEnabled() ? uart::iir::kFifosOn : 0));
+
+  const bool intr = (r_.iir & uart::iir::kNone) == 0;
+  // PC adapters connect INTR to the bus through a gate that OUT2 opens; in
+  // loopback the OUT2 pin is held inactive, so the gate stays shut.
+  const bool output = intr && (r_.mcr & uart::mcr::kOut2) && !loopback();
+  if (output == irqOutput_) return;
+  irqOutput_ = output;
+  if (pic_ != nullptr) pic_->setInput(irq_, source_, output);
+}
 
 }  // namespace pc

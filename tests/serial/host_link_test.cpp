@@ -134,17 +134,18 @@ TEST_F(HostLinkTest, CallersBytesReachTheReceiveRing) {
   EXPECT_TRUE(port.carrierPresent());
 }
 
-TEST_F(HostLinkTest, AnAnswerLeavesInTwoWrites) {
+TEST_F(HostLinkTest, AnAnswerLeavesInOneWriteWhenTheProgramWaits) {
   const int caller = socketCaller();
-  for (int answer = 0; answer < 2; ++answer) {
+  // A screen, and a long one (the instructions, the whole board twice over).
+  for (const int size : {3000, 20000}) {
     std::string screen;
-    for (int i = 0; i < 3000; ++i) screen.push_back(static_cast<char>(' ' + (i + answer) % 90));
+    for (int i = 0; i < size; ++i) screen.push_back(static_cast<char>(' ' + (i + size) % 90));
     for (std::size_t at = 0; at < screen.size(); at += 255) port.sendBytes(screen.substr(at, 255));
-    EXPECT_EQ(drain(caller), screen.substr(0, 1)) << "the first byte at once, the rest while the program is busy";
-    EXPECT_EQ(wiring->link(1)->outputWaiting(), screen.size() - 1);
+    EXPECT_EQ(drain(caller), "") << size << ": nothing leaves while the program is still writing";
+    EXPECT_EQ(wiring->link(1)->outputWaiting(), screen.size());
     service();  // the program waits for a key
     EXPECT_EQ(wiring->link(1)->outputWaiting(), 0u);
-    EXPECT_EQ(drain(caller), screen.substr(1));
+    EXPECT_EQ(drain(caller), screen) << size << ": the whole answer, in one write";
   }
 }
 
