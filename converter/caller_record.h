@@ -28,6 +28,7 @@ struct CallerRecord {
   static constexpr std::size_t kLocalRemoteWidth = 5;
   static constexpr std::size_t kComPortWidth = 4;
   static constexpr std::size_t kBirthDateWidth = 8;
+  static constexpr std::size_t kNodeWidth = 5;
 
   CountedString firstName;      // the name up to its first blank; a one-word name whole
   CountedString lastName;       // the name after its first blank (15)
@@ -44,6 +45,7 @@ struct CallerRecord {
   CountedString localRemote;    // "LOCAL" or "REMOT" (5)
   CountedString comPort;        // "COM0" to "COM4" (4)
   CountedString birthDate;      // as the BBS wrote it (8)
+  CountedString node;           // the BBS's node number, where the drop file gives it (failure lines)
   CountedString todayMMDDYY;    // set by refreshToday
   CountedString todayYYMMDD;    // set by refreshToday
 

@@ -1,6 +1,8 @@
 #include "converter/config_file.h"
 
 #include "converter/writers/writers.h"
+#include "pc/dos/error_report.h"
+#include "pc/dos/exit_codes.h"
 
 namespace dropmend {
 
@@ -22,14 +24,16 @@ void readConfigLines(pc::TextReader& file, ConverterConfig& config) {
 
 void readConfig(Converter& converter) {
   pc::TextReader file(converter.pc.dos());
-  if (file.open(configFileName(converter.commandLine)) != pc::kDosOk) {
+  const std::string path = configFileName(converter.commandLine);
+  if (file.open(path) != pc::kDosOk) {
     const CommandLine& commandLine = converter.commandLine;
     // A file named with --config is named in the message as it was given.
     const CountedString message =
         commandLine.configFile.empty()
             ? "Error #1 Dropmend.cfg or Dmend" + commandLine.configNumber.str() + ".cfg missing. Please read the docs!"
             : "Error #1 " + commandLine.configFile + " missing. Please read the docs!";
-    showErrorScreen(converter, {message});
+    showErrorScreen(converter, {message}, pc::kExitBadSetting,
+                    pc::failureText(converter.pc.dos(), "cannot read the configuration file", path));
   }
   readConfigLines(file, converter.config);
   file.close();

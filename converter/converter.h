@@ -8,17 +8,21 @@
 
 #include "converter/caller_record.h"
 #include "converter/converter_config.h"
+#include "pc/dos/file_replace.h"
 #include "pc/pc.h"
 
 namespace dropmend {
 
 struct Converter {
-  explicit Converter(pc::Pc& machine) : pc(machine) {}
+  explicit Converter(pc::Pc& machine) : pc(machine), outputs(machine.dos()) {}
 
   pc::Pc& pc;
   CommandLine commandLine;
   ConverterConfig config;
   CallerRecord caller;
+  // The door type's files, written beside the old ones and put in place
+  // together when the writer is done (pc/dos/file_replace.h).
+  pc::ReplacementSet outputs;
 
   // outputDir, one backslash, the name. Relative paths, here and
   // everywhere, start from the DOS's current directory.

@@ -8,6 +8,10 @@
 #include "converter/screens/screen_output.h"
 #include "converter/screens/syntax_screen.h"
 #include "converter/writers/writers.h"
+#include "pc/dos/error_report.h"
+#include "pc/dos/exit_codes.h"
+
+#include <cstring>
 
 namespace dropmend {
 
@@ -41,7 +45,7 @@ constexpr InputKind kInputKinds[] = {
     {"/3", "Door32.sys", readDoor32Sys},
 };
 
-[[noreturn]] void showSyntax(pc::Pc& pc) {
+[[noreturn]] void showSyntax(pc::Pc& pc, std::string_view failure) {
   pc::Console& console = pc.console();
   beep(pc);
   console.clearScreen();
@@ -50,7 +54,27 @@ constexpr InputKind kInputKinds[] = {
   console.textColor(colour::kWhite);
   console.writeDirect(" Please read the docs for detailed explanation of each command line parameter!");
   console.textColor(colour::kLightGrey);
-  pc.exit(0);
+  pc.errors().report(std::string("wrong command line: ") + std::string(failure) + " (dropmend --help shows it)");
+  pc.exit(pc::kExitUsage);
+}
+
+// A signal ends the run; the drop files stay as they were unless they
+// were in place already.
+void answerSignals(Converter& converter, const bool& written) {
+  pc::Pc& pc = converter.pc;
+  for (int signal : pc::ExitChain::kCaughtSignals) {
+    pc.exits().onSignal(signal, [&converter, &written, signal] {
+      converter.outputs.discard();
+      converter.pc.errors().report(
+          "stopped by signal " + std::to_string(signal) + " (" + ::strsignal(signal) + ")" +
+          (written
+               ? ", after the drop files were written"
+               : ": the drop files in " + pc::hostPathForMessage(converter.outputPath("")) + " are left as they were"));
+      converter.pc.exit(converter.pc.exits().exitCodeFor(signal));
+    });
+  }
+  // Whatever ends the run, no half-written file stays behind.
+  pc.exits().add([&converter] { converter.outputs.discard(); });
 }
 
 // The options a door script gives before the parameters, each with its
@@ -76,10 +100,16 @@ int takeOptions(const std::vector<std::string>& args, CommandLine& commandLine) 
 
 void runConverter(pc::Pc& pc, const std::vector<std::string>& args) {
   Converter converter(pc);
+  pc.errors().setProgram("dropmend");
+  pc.errors().setLog("dropmend-error.log");
+  bool written = false;
+  answerSignals(converter, written);
   const int optionCount = takeOptions(args, converter.commandLine);
-  if (optionCount < 0) showSyntax(pc);
+  if (optionCount < 0) showSyntax(pc, "an unknown option, or an option without its value");
   const std::vector<std::string> params(args.begin() + optionCount, args.end());
-  if (params.size() < 3 || params.size() > 5) showSyntax(pc);
+  if (params.size() < 3 || params.size() > 5) {
+    showSyntax(pc, std::to_string(params.size()) + " parameters, where 3 to 5 are expected");
+  }
 
   CountedString* fields[] = {&converter.commandLine.doorType, &converter.commandLine.outputDir,
                              &converter.commandLine.inputKind, &converter.commandLine.flagsWord,
@@ -97,9 +127,12 @@ void runConverter(pc::Pc& pc, const std::vector<std::string>& args) {
     if (commandLine.inputKind == kind.inputKind) input = &kind;
   }
   if (input == nullptr) {
-    showErrorScreen(converter, {"Error #3 = Third parameter must be a \"/C\" or \"/D\" and must",
-                                "           be a capital \"C\" or \"D\". Check command line.",
-                                "Type Dropmend by itself for the correct syntax"});
+    showErrorScreen(converter,
+                    {"Error #3 = Third parameter must be a \"/C\" or \"/D\" and must",
+                     "           be a capital \"C\" or \"D\". Check command line.",
+                     "Type Dropmend by itself for the correct syntax"},
+                    pc::kExitUsage,
+                    "wrong command line: the input kind " + commandLine.inputKind.str() + " is not /C, /D or /3");
   }
 
   const DoorType* door = nullptr;
@@ -107,8 +140,11 @@ void runConverter(pc::Pc& pc, const std::vector<std::string>& args) {
     if (commandLine.doorType == type.doorType) door = &type;
   }
   if (door == nullptr) {
-    showErrorScreen(converter, {"Error #2 = First parameter out of range. Must be a 0,1,2,3,4,5,6",
-                                "Type Dropmend by itself for the correct syntax"});
+    showErrorScreen(converter,
+                    {"Error #2 = First parameter out of range. Must be a 0,1,2,3,4,5,6",
+                     "Type Dropmend by itself for the correct syntax"},
+                    pc::kExitUsage,
+                    "wrong command line: the door type " + commandLine.doorType.str() + " is not 0 to 6");
   }
 
   progressLine(pc.console(), kModeRow, door->modeText);
@@ -116,8 +152,13 @@ void runConverter(pc::Pc& pc, const std::vector<std::string>& args) {
   progressLine(pc.console(), kReadingRow, input->readingName);
   converter.pause(150);
   input->reader(converter);
+  pc.errors().setNode(converter.caller.node.str());
 
   door->writer(converter);
+  // Every file of the set is written: now they go in place together.
+  const std::string outputDir = converter.outputPath("");
+  stopOnIoError(converter, converter.outputs.commit(), "cannot put the drop files in place in", outputDir);
+  written = true;
 
   showExitBox(pc.console());
   converter.pause(500);

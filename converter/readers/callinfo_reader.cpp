@@ -33,7 +33,8 @@ void readCallinfoLines(pc::TextReader& file, CallerRecord& caller) {
 
 void readCallinfo(Converter& converter) {
   pc::TextReader file(converter.pc.dos());
-  stopOnIoError(converter, file.open(converter.inputPath("callinfo.bbs")));
+  const std::string path = converter.inputPath("callinfo.bbs");
+  stopOnIoError(converter, file.open(path), "cannot read the drop file", path);
   readCallinfoLines(file, converter.caller);
   file.close();
 }

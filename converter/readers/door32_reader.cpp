@@ -26,7 +26,7 @@ CountedString graphicsFromEmulation(std::string_view emulation) {
 //   line  8  security       securityLevel (5)
 //   line  9  minutes left   minutesLeft (4)
 //   line 10  emulation      graphicsMode
-//   line 11  node           read past
+//   line 11  node           node (failure lines only)
 // The file has no city, phones, password or page length: those stay empty.
 void readDoor32SysLines(pc::TextReader& file, CallerRecord& caller, pc::Clock& clock) {
   using R = CallerRecord;
@@ -40,6 +40,7 @@ void readDoor32SysLines(pc::TextReader& file, CallerRecord& caller, pc::Clock& c
   caller.securityLevel = file.readLine().left(R::kSecurityWidth);  // 8
   caller.minutesLeft = file.readLine().left(R::kMinutesWidth);     // 9
   caller.graphicsMode = graphicsFromEmulation(file.readLine());    // 10
+  caller.node = file.readLine().left(R::kNodeWidth);               // 11
 
   // Hosts write comm type 0 for callers they carry themselves as well (a
   // telnet caller with socket handle 6 and speed 38400): only a call with no
@@ -59,7 +60,8 @@ void readDoor32SysLines(pc::TextReader& file, CallerRecord& caller, pc::Clock& c
 
 void readDoor32Sys(Converter& converter) {
   pc::TextReader file(converter.pc.dos());
-  stopOnIoError(converter, file.open(converter.inputPath("door32.sys")));
+  const std::string path = converter.inputPath("door32.sys");
+  stopOnIoError(converter, file.open(path), "cannot read the drop file", path);
   readDoor32SysLines(file, converter.caller, converter.pc.clock());
   file.close();
 }

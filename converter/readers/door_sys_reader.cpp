@@ -12,7 +12,9 @@ void readDoorSysLines(pc::TextReader& file, CallerRecord& caller, pc::Clock& clo
   caller.localRemote = caller.comPort == "COM0" ? "LOCAL" : "REMOT";
   caller.baudText = file.readLine().left(R::kBaudWidth);  // 2
   if (caller.baudText == "LOCAL") caller.baudText = "38400";
-  skip(7);                                                         // 3 to 9
+  skip(1);                                                         // 3
+  caller.node = file.readLine().left(R::kNodeWidth);               // 4
+  skip(5);                                                         // 5 to 9
   caller.setName(file.readLine());                                 // 10
   caller.city = file.readLine().left(R::kCityWidth);               // 11
   caller.homePhone = file.readLine().left(R::kPhoneWidth);         // 12
@@ -29,7 +31,8 @@ void readDoorSysLines(pc::TextReader& file, CallerRecord& caller, pc::Clock& clo
 
 void readDoorSys(Converter& converter) {
   pc::TextReader file(converter.pc.dos());
-  stopOnIoError(converter, file.open(converter.inputPath("door.sys")));
+  const std::string path = converter.inputPath("door.sys");
+  stopOnIoError(converter, file.open(path), "cannot read the drop file", path);
   readDoorSysLines(file, converter.caller, converter.pc.clock());
   file.close();
 }

@@ -91,27 +91,45 @@ void showWriting(Converter& converter, std::string_view name, int blanks) {
   progressLine(converter.pc.console(), kWritingRow, name, blanks);
 }
 
-void ioStop(Converter& converter, int dosError) {
+void ioStop(Converter& converter, int dosError, std::string_view failure) {
+  converter.outputs.discard();
   pc::Console& console = converter.pc.console();
   // Below the banner and the progress box, which stay in view.
   console.gotoXY(1, 23);
   console.textColor(colour::kWhite);
   console.writeLineDirect(ioErrorReport(dosError));
   console.textColor(colour::kLightGrey);
+  converter.pc.errors().report(failure);
   converter.pc.exit(dosError);
 }
 
-void stopOnIoError(Converter& converter, int dosError) {
-  if (dosError != pc::kDosOk) ioStop(converter, dosError);
+void stopOnIoError(Converter& converter, int dosError, std::string_view what, std::string_view dosPath) {
+  if (dosError != pc::kDosOk) ioStop(converter, dosError, pc::failureText(converter.pc.dos(), what, dosPath));
 }
 
-void showErrorScreen(Converter& converter, std::initializer_list<std::string_view> lines) {
+void showErrorScreen(Converter& converter, std::initializer_list<std::string_view> lines, int exitCode,
+                     std::string_view failure) {
   pc::Console& console = converter.pc.console();
   console.clearScreen();
   console.textColor(colour::kWhite);
   beep(converter.pc);
   for (std::string_view line : lines) console.writeLineDirect(line);
-  converter.pc.exit(0);
+  converter.outputs.discard();
+  converter.pc.errors().report(failure);
+  converter.pc.exit(exitCode);
+}
+
+void keepWrittenRemoveStale(Converter& converter, std::initializer_list<std::string_view> notWritten) {
+  pc::Dos& dos = converter.pc.dos();
+  const int placed = converter.outputs.commit();
+  for (std::string_view name : notWritten) {
+    const std::string path = converter.outputPath(name);
+    while (pc::fileExists(dos, path) && pc::removeFile(dos, path) == pc::kDosOk) {
+    }
+  }
+  if (placed != pc::kDosOk) {
+    converter.pc.errors().report(pc::failureText(dos, "cannot replace the drop files in", converter.outputPath("")));
+  }
 }
 
 }  // namespace dropmend

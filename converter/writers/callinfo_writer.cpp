@@ -1,6 +1,7 @@
 #include <string>
 
 #include "converter/callinfo.h"
+#include "converter/writers/output_file.h"
 #include "converter/writers/writers.h"
 
 namespace dropmend {
@@ -27,9 +28,8 @@ std::string_view callinfoSpeedCode(std::string_view baudText) {
 void writeCallinfo(Converter& converter) {
   showWriting(converter, "Callinfo.bbs");
   CallerRecord& caller = converter.caller;
-  pc::FileWriter file(converter.pc.dos());
-  stopOnIoError(converter, file.create(converter.outputPath("Callinfo.bbs")));
-  auto line = [&file](std::string_view text) { file.writeLine(text); };
+  std::string file;
+  auto line = [&file](std::string_view text) { file += std::string(text) + "\r\n"; };
 
   line(caller.fullName());                       // 1
   line(callinfoSpeedCode(caller.baudText));      // 2
@@ -66,7 +66,7 @@ void writeCallinfo(Converter& converter) {
   // Real Wildcat files go on past line 30, and the door kits in use take
   // the connection speed from line 31.
   line(caller.isLocalCall() ? std::string_view("0") : caller.baudText.view());  // 31
-  stopOnIoError(converter, file.close());
+  writeOutputFile(converter, "Callinfo.bbs", file);
 }
 
 }  // namespace dropmend

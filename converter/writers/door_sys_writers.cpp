@@ -1,4 +1,5 @@
 #include "converter/door_sys.h"
+#include "converter/writers/output_file.h"
 #include "converter/writers/writers.h"
 
 namespace dropmend {
@@ -22,9 +23,8 @@ std::string_view speedOrLocal(const CallerRecord& caller) {
 void writeGapDoorSys(Converter& converter) {
   showWriting(converter, "Door.sys");
   CallerRecord& caller = converter.caller;
-  pc::FileWriter file(converter.pc.dos());
-  stopOnIoError(converter, file.create(converter.outputPath("door.sys")));
-  auto line = [&file](std::string_view text) { file.writeLine(text); };
+  std::string file;
+  auto line = [&file](std::string_view text) { file += std::string(text) + "\r\n"; };
 
   line(caller.comPort + ":");  // 1
   line(speedOrLocal(caller));  // 2
@@ -58,15 +58,14 @@ void writeGapDoorSys(Converter& converter) {
   line("20");                               // 29
   line("500");                              // 30
   line("9999");                             // 31
-  stopOnIoError(converter, file.close());
+  writeOutputFile(converter, "door.sys", file);
 }
 
 void writeDoorWayDoorSys(Converter& converter) {
   showWriting(converter, "Door.sys");
   const CallerRecord& caller = converter.caller;
-  pc::FileWriter file(converter.pc.dos());
-  stopOnIoError(converter, file.create(converter.outputPath("Door.sys")));
-  auto line = [&file](std::string_view text) { file.writeLine(text); };
+  std::string file;
+  auto line = [&file](std::string_view text) { file += std::string(text) + "\r\n"; };
 
   line(caller.fullName());                 // 1
   line(doorWayPortDigit(caller.comPort));  // 2
@@ -74,7 +73,7 @@ void writeDoorWayDoorSys(Converter& converter) {
   line(caller.minutesLeft);                // 4
   line(caller.usesColour() ? "G" : "M");   // 5
   line("A");                               // 6
-  stopOnIoError(converter, file.close());
+  writeOutputFile(converter, "Door.sys", file);
 }
 
 }  // namespace dropmend

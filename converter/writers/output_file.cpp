@@ -5,10 +5,8 @@
 namespace dropmend {
 
 void writeOutputFile(Converter& converter, std::string_view name, std::string_view bytes, pc::FileAccess access) {
-  pc::FileWriter file(converter.pc.dos());
-  stopOnIoError(converter, file.create(converter.outputPath(name), access));
-  file.write(bytes);  // an error sticks: the close reports it
-  stopOnIoError(converter, file.close());
+  const std::string path = converter.outputPath(name);
+  stopOnIoError(converter, converter.outputs.add(path, bytes, access), "cannot write the drop file", path);
 }
 
 std::string textLines(const std::vector<std::string>& lines) {

@@ -1,7 +1,8 @@
 #pragma once
-// A writer's output file in outputDir, written whole: created anew
-// (replacing a file of the same name in any case), written, closed. A failed
-// create, write or close stops the run with its DOS error number.
+// A writer's output file in outputDir, written whole beside the old one
+// (a file of the same name in any case) and put in place with the rest of
+// the door type's set at the end of the run. A failed create or write stops
+// the run with its DOS error number, the old files as they were.
 
 #include <string>
 #include <string_view>

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "converter/writers/writers.h"
+#include "pc/dos/error_report.h"
+#include "pc/dos/exit_codes.h"
 #include "pc/dos/files.h"
 
 namespace dropmend {
@@ -12,6 +14,9 @@ namespace {
 // A share-locked user file (the BBS writing it on another node) may open at
 // the next try; there is no pause between tries.
 constexpr int kOpenAttempts = 10;
+
+// The file of the set that the user file feeds: not written when it fails.
+constexpr std::string_view kExitInfoName = "Exitinfo.bbs";
 
 std::uint16_t wordAt(const UserRecordBytes& record, std::size_t offset) {
   return static_cast<std::uint16_t>(record[offset] | (record[offset + 1] << 8));
@@ -60,23 +65,34 @@ UserLookupResult lookUpUser(Converter& converter, std::string_view userFilePath,
     if (openError == pc::kDosOk) break;
   }
   if (openError != pc::kDosOk) {
+    const std::string what = pc::failureText(converter.pc.dos(), "cannot open the user file", path);
+    keepWrittenRemoveStale(converter, {kExitInfoName});
     const std::string message =
         "Error #4 - " + std::string(userFilePath) + "\\users.bbs bad or missing. Please check path in dropmend.cfg";
-    showErrorScreen(converter, {message});
+    showErrorScreen(converter, {message}, pc::kExitNoInput, what);
   }
 
   // Read a record, then look for the end: an empty file fails at its first
   // read, as a file cut inside a record fails at its last.
   UserFileSearch search(fullName);
   UserRecordBytes record{};
+  long offset = 0;
   for (bool first = true;; first = false) {
     std::size_t got = 0;
-    stopOnIoError(converter, file.readSome(record.data(), record.size(), got));
+    if (const int error = file.readSome(record.data(), record.size(), got)) {
+      const std::string what = pc::failureText(converter.pc.dos(), "cannot read the user file", path);
+      keepWrittenRemoveStale(converter, {kExitInfoName});
+      ioStop(converter, error, what);
+    }
     if (got == 0 && !first) break;
     if (got < record.size()) {
       file.close();
-      ioStop(converter, pc::kReadPastEnd);
+      keepWrittenRemoveStale(converter, {kExitInfoName});
+      ioStop(converter, pc::kReadPastEnd,
+             "the user file " + pc::hostPathForMessage(converter.pc.dos(), path) + " ends inside a record of " +
+                 std::to_string(record.size()) + " bytes at byte " + std::to_string(offset + static_cast<long>(got)));
     }
+    offset += static_cast<long>(got);
     if (search.take(record)) break;
   }
   file.close();

@@ -28,13 +28,23 @@ void writeCallinfo(Converter& converter);
 // blanks follow the "]" to cover a longer name shown before.
 void showWriting(Converter& converter, std::string_view name, int blanks = 0);
 
-// Ends the run when a file operation failed: a one-line report naming the
-// DOS error number, and that number as the exit code. Returns when
-// dosError is 0.
-void stopOnIoError(Converter& converter, int dosError);
-[[noreturn]] void ioStop(Converter& converter, int dosError);
+// Ends the run when a file operation failed: the one-line report on the
+// screen, the failure line ("cannot write the drop file /bbs/ra/dorinfo1.def:
+// No space left on device") on stderr and in the error log, and the DOS
+// error number as the exit code. The files written so far are dropped: the
+// old ones stay as they were. Returns when dosError is 0.
+void stopOnIoError(Converter& converter, int dosError, std::string_view what, std::string_view dosPath);
+[[noreturn]] void ioStop(Converter& converter, int dosError, std::string_view failure);
 
-// An error screen: clear, white, beep, each line with a line end, exit 0.
-[[noreturn]] void showErrorScreen(Converter& converter, std::initializer_list<std::string_view> lines);
+// An error screen: clear, white, beep, each line with a line end; then the
+// failure line and the exit with `exitCode`.
+[[noreturn]] void showErrorScreen(Converter& converter, std::initializer_list<std::string_view> lines, int exitCode,
+                                  std::string_view failure);
+
+// The run ends on a failure of its input after part of the door type's set
+// was written (door type 0's USERS.BBS): the files written go in place, and
+// the files `notWritten` left by an earlier caller are removed, so no file
+// of another caller stands beside this caller's.
+void keepWrittenRemoveStale(Converter& converter, std::initializer_list<std::string_view> notWritten);
 
 }  // namespace dropmend

@@ -67,9 +67,28 @@ std::string hostPathForMessage(std::string_view dosPath) {
   return ignored ? path : absolute.lexically_normal().string();
 }
 
+std::string hostPathForMessage(const Dos& dos, std::string_view dosPath) {
+  // Looking the file up must not change the reason the line is about.
+  const int savedErrno = dos.lastErrno();
+  const std::string savedReason = dos.lastReason();
+  std::string host;
+  const bool found = dos.resolveExisting(dosPath, host) == kDosOk;
+  if (savedErrno != 0) {
+    dos.failed(savedErrno);
+  } else {
+    dos.failedFor(savedReason, 0);
+  }
+  if (found) return hostPathForMessage(host);
+  // Not there: the path as given, from the DOS's current directory.
+  std::string path(dosPath);
+  const bool absolute = !path.empty() && (path[0] == '\\' || path[0] == '/');
+  if (!absolute && !dos.currentDirectory().empty()) path = dos.currentDirectory() + "/" + path;
+  return hostPathForMessage(path);
+}
+
 std::string failureText(const Dos& dos, std::string_view what, std::string_view dosPath) {
-  std::string text = std::string(what) + " " + hostPathForMessage(dosPath);
   const std::string reason = dos.lastReason();
+  std::string text = std::string(what) + " " + hostPathForMessage(dos, dosPath);
   if (!reason.empty()) text += ": " + reason;
   return text;
 }

@@ -47,7 +47,10 @@ class ErrorReport {
 // host names it (the directory made absolute), so the line says where.
 std::string failureText(const Dos& dos, std::string_view what, std::string_view dosPath);
 
-// The host's absolute spelling of a DOS path, for messages.
+// The host's absolute spelling of a DOS path, for messages: the file's own
+// name when it exists (found without regard to case), else the path as
+// the program gave it.
 std::string hostPathForMessage(std::string_view dosPath);
+std::string hostPathForMessage(const Dos& dos, std::string_view dosPath);
 
 }  // namespace pc

@@ -110,9 +110,35 @@ std::string Dos::lastReason() const {
   return lastErrno_ != 0 ? std::strerror(lastErrno_) : std::string();
 }
 
+namespace {
+
+// Keeps the reason of the last failure over a lookup that may miss: a
+// question such as "is it there?" is no failure to report.
+class ReasonKept {
+ public:
+  explicit ReasonKept(const Dos& dos) : dos_(dos), errno_(dos.lastErrno()), reason_(dos.lastReason()) {}
+  ~ReasonKept() {
+    if (errno_ != 0) {
+      dos_.failed(errno_);
+    } else {
+      dos_.failedFor(reason_, 0);
+    }
+  }
+
+ private:
+  const Dos& dos_;
+  int errno_;
+  std::string reason_;
+};
+
+}  // namespace
+
 int removeFile(const Dos& dos, std::string_view dosPath) {
   std::string host;
-  if (dos.resolveExisting(dosPath, host) != kDosOk) return kDosOk;
+  {
+    ReasonKept kept(dos);
+    if (dos.resolveExisting(dosPath, host) != kDosOk) return kDosOk;
+  }
   if (::unlink(host.c_str()) != 0 && errno != ENOENT) return dos.failed(errno);
   return kDosOk;
 }
@@ -265,6 +291,7 @@ int Dos::resolveNewName(std::string_view dosPath, std::string& hostPath) const {
 }
 
 bool fileExists(const Dos& dos, std::string_view dosPath) {
+  ReasonKept kept(dos);
   std::string host;
   return dos.resolveExisting(dosPath, host) == kDosOk && !isDirectory(host);
 }

@@ -6,6 +6,7 @@
 #include "converter/config_file.h"
 #include "converter/run_converter.h"
 #include "converter_test_run.h"
+#include "pc/dos/exit_codes.h"
 
 namespace dropmend {
 namespace {
@@ -43,7 +44,7 @@ TEST(ConverterRun, AWrongParameterCountShowsTheSyntaxScreenWithoutTheConfigurati
   const Params counts[] = {{}, {"0"}, {"0", "D:\\RA"}, {"0", "D:\\RA", "/C", "Flags", "3", "extra"}};
   for (const Params& params : counts) {
     Program program;  // no configuration file at all
-    EXPECT_EQ(program.converter(params), 0) << params.size();
+    EXPECT_EQ(program.converter(params), pc::kExitUsage) << params.size();
     EXPECT_EQ(program.row(6).find("Syntax->"), 7u) << program.run.test.dump();
     EXPECT_EQ(program.row(24), " Please read the docs for detailed explanation of each command line parameter!");
     EXPECT_EQ(program.run.test.console.screen().at(24, 2).attr, 0x0F);
@@ -69,7 +70,7 @@ TEST(ConverterRun, AMissingConfigurationShowsErrorOneNamingIt) {
   for (const Case& c : cases) {
     Program program;
     if (c.present) program.writeConfig(c.present);
-    EXPECT_EQ(program.converter(c.params), 0);
+    EXPECT_EQ(program.converter(c.params), pc::kExitBadSetting);
     EXPECT_EQ(program.row(1), c.line) << program.run.test.dump();
     EXPECT_EQ(program.row(2), "");
     EXPECT_EQ(program.run.test.console.screen().at(1, 1).attr, 0x0F);
@@ -103,7 +104,7 @@ TEST(ConverterRun, WrongInputKindOrDoorTypeShowsErrorThreeOrTwo) {
   program.writeConfig();
   for (const Case& c : cases) {
     program.run.test.speaker.tones.clear();
-    EXPECT_EQ(program.converter(c.params), 0);
+    EXPECT_EQ(program.converter(c.params), pc::kExitUsage);
     for (std::size_t i = 0; i < c.lines->size(); ++i)
       EXPECT_EQ(program.row(static_cast<int>(i) + 1), (*c.lines)[i]) << c.params[0] << " " << c.params[2];
     EXPECT_EQ(program.row(static_cast<int>(c.lines->size()) + 1), "") << "the banner is cleared";
@@ -177,7 +178,7 @@ TEST(ConverterRun, AMissingOutputDirectoryStopsWithErrorThree) {
   program.writeDoorSys();
   for (const char* doorType : {"3", "4", "6"}) {
     EXPECT_EQ(program.converter({doorType, program.run.dir.path() + "/nowhere", "/D"}), pc::kPathNotFound) << doorType;
-    EXPECT_EQ(program.run.files(), (std::vector<std::string>{"DOOR.SYS", "dropmend.cfg"}));
+    EXPECT_EQ(program.run.files(), (std::vector<std::string>{"DOOR.SYS", "dropmend-error.log", "dropmend.cfg"}));
     EXPECT_NE(program.row(23).find("I/O error 3"), std::string::npos) << program.run.test.dump();
   }
 }
@@ -228,7 +229,7 @@ TEST(ConverterRun, OptionsThatAreWrongShowTheSyntaxScreen) {
   for (const Params& params : wrong) {
     Program program;
     program.writeConfig();
-    EXPECT_EQ(program.converter(params), 0);
+    EXPECT_EQ(program.converter(params), pc::kExitUsage);
     EXPECT_EQ(program.row(6).find("Syntax->"), 7u) << params[0] << program.run.test.dump();
   }
 }
@@ -236,7 +237,7 @@ TEST(ConverterRun, OptionsThatAreWrongShowTheSyntaxScreen) {
 TEST(ConverterRun, AMissingConfigurationNamedByTheOptionIsNamedInErrorOne) {
   Program program;
   program.writeConfig();
-  EXPECT_EQ(program.converter({"--config", "/etc/nowhere.cfg", "0", "D:\\RA", "/3"}), 0);
+  EXPECT_EQ(program.converter({"--config", "/etc/nowhere.cfg", "0", "D:\\RA", "/3"}), pc::kExitBadSetting);
   EXPECT_EQ(program.row(1), "Error #1 /etc/nowhere.cfg missing. Please read the docs!");
 }
 

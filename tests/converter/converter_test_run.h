@@ -22,10 +22,13 @@ struct ConverterTestRun {
   }
 
   // Runs a reader, a writer or the whole program until it ends or returns;
-  // the exit code, or -2 when it returned.
+  // the exit code, or -2 when it returned. A writer that returns has its
+  // files put in place, as the whole program does after the writer.
   template <typename Step>
   int run(Step&& step) {
-    return test.run(std::forward<Step>(step));
+    const int code = test.run(std::forward<Step>(step));
+    if (code == -2) converter.outputs.commit();
+    return code;
   }
 
   // The names in the directory, sorted.

@@ -1,5 +1,6 @@
 // Door types 1 and 2: PCBOARD.SYS, PCBOARD.DAT and USERS for PCBoard 12
 // and 14 against the golden files, and the fields that vary with the call.
+#include <cerrno>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -235,12 +236,18 @@ TEST(PcboardFiles, MissingOutputDirectoryStopsBeforeAnyFile) {
   }
 }
 
-TEST(PcboardFiles, AFailedWriteKeepsTheFilesBeforeIt) {
+// The three files are one set: a write that fails on the second (a full
+// disk) leaves the previous caller's three as they were.
+TEST(PcboardFiles, AFailedWriteLeavesTheOldSetAsItWas) {
   WriterRun run(goldenRemoteCaller());
-  run.test.dos.failNext(pc::Dos::Op::write, pc::kWriteFailed);
+  for (const char* name : {"PCBOARD.SYS", "PCBOARD.DAT", "USERS"}) run.dir.write(std::string("doors/") + name, "old");
+  run.test.dos.failNext(pc::Dos::Op::write, pc::kWriteFailed, ENOSPC, 1);
   EXPECT_EQ(run.run([&] { writePcboard14(run.converter); }), pc::kWriteFailed);
-  EXPECT_TRUE(run.hasOutput("pcboard.sys"));
-  EXPECT_FALSE(run.hasOutput("pcboard.dat"));
+  for (const char* name : {"PCBOARD.SYS", "PCBOARD.DAT", "USERS"}) {
+    EXPECT_EQ(run.dir.read(std::string("doors/") + name), "old") << name;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(run.dir.path() + "/doors"), {}), 3);
+  EXPECT_NE(run.test.pc.errors().reported().find("No space left on device"), std::string::npos);
 }
 
 TEST(PcboardSysopPassword, TheConfiguredOneIsWrittenWhole) {

@@ -62,10 +62,11 @@ TEST(RemoteAccessFiles, ExitInfoIsReadableByItsOwnerOnly) {
   std::filesystem::permissions(run.dir.path() + "/doors/EXITINFO.BBS", std::filesystem::perms::all);
 
   run.run([&] { writeRemoteAccessFiles(run.converter); });
-  const auto perms = std::filesystem::status(run.dir.path() + "/doors/EXITINFO.BBS").permissions();
+  const auto perms = std::filesystem::status(run.dir.path() + "/doors/exitinfo.bbs").permissions();
   EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
             std::filesystem::perms::none);
-  EXPECT_EQ(run.output("EXITINFO.BBS").size(), kExitInfoSize);  // replaced, under its old name
+  EXPECT_EQ(run.output("exitinfo.bbs").size(), kExitInfoSize);  // replaced, in the PC's naming case
+  EXPECT_FALSE(std::filesystem::exists(run.dir.path() + "/doors/EXITINFO.BBS"));
 }
 
 TEST(RemoteAccessFiles, MissingOutputDirectoryStopsWithPathNotFound) {

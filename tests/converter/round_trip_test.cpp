@@ -81,8 +81,8 @@ TEST(RoundTrip, GapWriterReplacesTheDoorSysJustRead) {
   run.dir.write("DOOR.SYS", testing::readFixture("gap_remote.sys") + "extra line\r\n");
   run.run([&] { readDoorSys(run.converter); });
   run.run([&] { writeGapDoorSys(run.converter); });
-  EXPECT_EQ(run.files(), std::vector<std::string>{"DOOR.SYS"});
-  EXPECT_TRUE(testing::sameBytes(run.dir.read("DOOR.SYS"), testing::readFixture("gap_remote.sys")));
+  EXPECT_EQ(run.files(), std::vector<std::string>{"door.sys"});
+  EXPECT_TRUE(testing::sameBytes(run.dir.read("door.sys"), testing::readFixture("gap_remote.sys")));
 }
 
 }  // namespace

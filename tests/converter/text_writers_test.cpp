@@ -148,16 +148,23 @@ TEST(TextWriters, ShowTheirWritingLine) {
   }
 }
 
+// A file of the same name in any case is replaced, and the new one takes
+// the PC's naming case: no old spelling is left beside it.
 TEST(TextWriters, ReplaceAFileOfTheSameNameInAnyCase) {
-  const std::pair<void (*)(Converter&), const char*> cases[] = {
-      {writeCallinfo, "CALLINFO.BBS"}, {writeGapDoorSys, "DOOR.SYS"}, {writeDoorWayDoorSys, "Door.Sys"}};
-  for (const auto& [writer, existing] : cases) {
+  struct Case {
+    void (*writer)(Converter&);
+    const char* existing;
+    const char* written;
+  } cases[] = {{writeCallinfo, "CALLINFO.BBS", "callinfo.bbs"},
+               {writeGapDoorSys, "DOOR.SYS", "door.sys"},
+               {writeDoorWayDoorSys, "Door.Sys", "door.sys"}};
+  for (const auto& c : cases) {
     ConverterTestRun run;
-    run.dir.write(existing, std::string(5000, 'x'));
+    run.dir.write(c.existing, std::string(5000, 'x'));
     run.converter.caller = testing::remoteCaller();
-    EXPECT_EQ(run.run([&] { writer(run.converter); }), -2);
-    EXPECT_EQ(run.files(), std::vector<std::string>{existing});
-    EXPECT_EQ(run.dir.read(existing).find('x'), std::string::npos) << existing;
+    EXPECT_EQ(run.run([&] { c.writer(run.converter); }), -2);
+    EXPECT_EQ(run.files(), std::vector<std::string>{c.written});
+    EXPECT_EQ(run.dir.read(c.written).find('x'), std::string::npos) << c.existing;
   }
 }
 
@@ -166,17 +173,20 @@ TEST(TextWriters, FailedFileOperationsStopWithTheirErrorNumber) {
     pc::Dos::Op op;
     int error;
   };
-  const Case cases[] = {{pc::Dos::Op::create, pc::kAccessDenied},
-                        {pc::Dos::Op::write, pc::kWriteFailed},
-                        {pc::Dos::Op::close, pc::kWriteFailed}};
+  const Case cases[] = {{pc::Dos::Op::create, pc::kAccessDenied}, {pc::Dos::Op::write, pc::kWriteFailed}};
   for (auto writer : {writeCallinfo, writeGapDoorSys, writeDoorWayDoorSys}) {
     for (const Case& c : cases) {
       ConverterTestRun run;
       run.converter.caller = testing::remoteCaller();
+      run.dir.write("DOOR.SYS", "the old one");
+      run.dir.write("CALLINFO.BBS", "the old one");
       run.test.dos.failNext(c.op, c.error);
       EXPECT_EQ(run.run([&] { writer(run.converter); }), c.error);
       EXPECT_NE(run.test.console.screen().rowText(23).find("I/O error " + std::to_string(c.error)), std::string::npos)
           << run.test.dump();
+      EXPECT_EQ(run.files(), (std::vector<std::string>{"CALLINFO.BBS", "DOOR.SYS"})) << "the old files stay";
+      EXPECT_EQ(run.dir.read("DOOR.SYS"), "the old one");
+      EXPECT_EQ(run.dir.read("CALLINFO.BBS"), "the old one");
     }
   }
 }

@@ -1,5 +1,6 @@
 // Looking the caller up in USERS.BBS: which record is the caller, what a
 // new caller gets, and how a missing, unreadable or cut file ends the run.
+#include <cctype>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "converter/writers/remote_access_users.h"
 #include "converter/writers/writers.h"
 #include "golden_file.h"
+#include "pc/dos/exit_codes.h"
 #include "user_file_records.h"
 #include "writer_callers.h"
 
@@ -127,18 +129,31 @@ struct StopCase {
 
 class UsersBbsStop : public ::testing::TestWithParam<StopCase> {};
 
+// DORINFO1.DEF is written for this caller; the EXITINFO.BBS of an earlier
+// caller must not stay beside it (a door would take that caller's
+// password, alias and flags).
 TEST_P(UsersBbsStop, DorinfoWrittenButNoExitInfo) {
   const StopCase& c = GetParam();
   LookupRun run;
+  run.dir.write("doors/DORINFO1.DEF", "the earlier caller's");
+  run.dir.write("doors/EXITINFO.BBS", "the earlier caller's");
   if (c.asDirectory) std::filesystem::create_directory(run.dir.path() + "/ra/USERS.BBS");
   if (!c.userFile.empty()) run.userFile(c.userFile == "empty" ? "" : c.userFile);
   EXPECT_EQ(run.run([&] { writeRemoteAccessFiles(run.converter); }), c.exitCode) << c.what;
   EXPECT_TRUE(run.hasOutput("dorinfo1.def")) << c.what;
+  EXPECT_NE(run.output("dorinfo1.def"), "the earlier caller's") << c.what;
   EXPECT_FALSE(run.hasOutput("exitinfo.bbs")) << c.what;
+  std::string reported = run.test.pc.errors().reported();
+  std::string named = run.dir.path() + "/ra/users.bbs";
+  for (std::string* text : {&reported, &named}) {
+    for (char& ch : *text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  }
+  EXPECT_NE(reported.find(named), std::string::npos) << reported;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UsersBbsStop,
-                         ::testing::Values(StopCase{"missing", "", false, 0}, StopCase{"unreadable", "", true, 0},
+                         ::testing::Values(StopCase{"missing", "", false, pc::kExitNoInput},
+                                           StopCase{"unreadable", "", true, pc::kExitNoInput},
                                            StopCase{"cut inside its last record", strangers(3).substr(0, 3 * 158 - 1),
                                                     false, pc::kReadPastEnd},
                                            StopCase{"shorter than one record", std::string(100, 'x'), false,
@@ -147,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Files, UsersBbsStop,
 
 TEST(UsersBbsStop, ErrorFourNamesThePathAndIsShownOnAClearedScreen) {
   LookupRun run;
-  ASSERT_EQ(run.run([&] { writeRemoteAccessFiles(run.converter); }), 0);
+  ASSERT_EQ(run.run([&] { writeRemoteAccessFiles(run.converter); }), pc::kExitNoInput);
   EXPECT_EQ(run.test.console.screen().text(1, 1, 73),
             "Error #4 - RA\\users.bbs bad or missing. Please check path in dropmend.cfg");
   EXPECT_EQ(run.test.console.screen().at(1, 1).attr & 0x0F, 15) << "in white";

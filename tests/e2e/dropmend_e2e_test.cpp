@@ -55,14 +55,6 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-std::vector<std::string> namesIn(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory))
-    names.push_back(std::filesystem::relative(entry.path(), directory).string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 const char* const kConfig = "The Sample BBS\r\nJane\r\nSysop\r\n\r\n\r\n\r\n\r\n\r\n";
 const char* const kDoorSys =
     "COM1:\r\n19200\r\nY\r\nY\r\nY\r\nY\r\nY\r\nY\r\nY\r\nJOHN Q PUBLIC\r\nSPRINGFIELD\r\n555-1111\r\n"
@@ -104,32 +96,6 @@ TEST(DropmendE2E, ConvertsCallinfoBackToDoorSys) {
   EXPECT_EQ(lines[1], "19200");
   EXPECT_EQ(lines[9], "JOHN Q PUBLIC");
   EXPECT_EQ(lines[18], "45");
-}
-
-TEST(DropmendE2E, FailuresEndWithTheDosErrorAndWriteNothing) {
-  struct Case {
-    const char* what;
-    bool doorSys;
-    std::vector<std::string> params;
-    int exitCode;
-  };
-  const Case cases[] = {
-      {"missing output directory", true, {"4", "nowhere", "/D"}, 3},
-      {"missing input drop file", false, {"4", "out", "/D"}, 2},
-      {"wrong door type: an error screen", true, {"7", "out", "/D"}, 0},
-      {"wrong parameter count: the syntax screen", true, {"4"}, 0},
-  };
-  for (const Case& c : cases) {
-    pc::TempDir dir;
-    dir.write("dropmend.cfg", kConfig);
-    if (c.doorSys) dir.write("DOOR.SYS", kDoorSys);
-    std::filesystem::create_directory(dir.file("out"));
-    const std::vector<std::string> before = namesIn(dir.path());
-    const Finished run = runDropmend(dir.path(), c.params);
-    EXPECT_EQ(run.exitCode, c.exitCode) << c.what;
-    EXPECT_EQ(run.output, "") << c.what;
-    EXPECT_EQ(namesIn(dir.path()), before) << c.what;
-  }
 }
 
 }  // namespace

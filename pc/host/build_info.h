@@ -1,0 +1,33 @@
+#pragma once
+// What the build put into the programs: the project's version (from CMake)
+// and whether telnet framing is built in (CMake option TUMBLA_TELNET).
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+const char* projectVersion();
+bool telnetFramingBuiltIn();
+
+// "<program> <version>" and a line on telnet framing, as --version prints it.
+std::string versionText(const char* program);
+
+// One row of a program's --help table: a name and what it means.
+struct HelpRow {
+  std::string_view name;
+  std::string_view meaning;
+};
+// A heading, then the rows with their meanings lined up.
+std::string helpTable(std::string_view heading, std::span<const HelpRow> rows);
+
+// The PC's settings, for every program's --help.
+std::span<const HelpRow> pcSettingsHelp();
+
+// A start that failed before the PC was assembled (a wrong PC_* setting):
+// the message on stderr and in the program's error log `logPath`; returns
+// the exit code for a bad setting.
+int reportFailedStart(const char* program, const std::string& logPath, const std::string& message);
+
+}  // namespace pc
