@@ -29,7 +29,8 @@ std::string helpTable(std::string_view heading, std::span<const HelpRow> rows) {
   for (const HelpRow& row : rows) width = std::max(width, row.name.size());
   std::string text = std::string(heading) + "\n";
   for (const HelpRow& row : rows) {
-    text += "  " + std::string(row.name) + std::string(width - row.name.size() + 2, ' ') + std::string(row.meaning) + "\n";
+    text +=
+        "  " + std::string(row.name) + std::string(width - row.name.size() + 2, ' ') + std::string(row.meaning) + "\n";
   }
   return text;
 }

@@ -105,7 +105,7 @@ TEST(DropFileSet, ARenameFailingHalfWayLeavesNoMixedSet) {
   run.dir.write("dropmend.cfg", "The Sample BBS\r\nJane\r\nSysop\r\n");
   run.dir.write("DOOR.SYS", "COM1:\r\n19200\r\n\r\n1\r\n\r\n\r\n\r\n\r\n\r\nJOHN Q PUBLIC\r\n");
   run.test.dos.failNext(pc::Dos::Op::rename, pc::kAccessDenied, EACCES, 1);
-  EXPECT_EQ(run.run([&] { runConverter(run.test.pc, {"2", "DOORS", "/D"}, run.dir.path()); }), pc::kAccessDenied);
+  EXPECT_EQ(run.run([&] { runConverter(run.test.pc, {"2", "DOORS", "/D"}); }), pc::kAccessDenied);
   EXPECT_EQ(namesIn(run.dir.path() + "/doors"), std::vector<std::string>{"pcboard.sys"});
   // The log names the node of DOOR.SYS line 4.
   EXPECT_NE(run.dir.read("dropmend-error.log").find(" node 1 dropmend: "), std::string::npos)

@@ -104,49 +104,113 @@ std::vector<Row> rows() {
   const char* dropmend = DROPMEND_BINARY;
   const char* log = "dropmend-error.log";
   return {
-      {"dropmend: wrong parameter count", dropmend, [](pc::TempDir& d) { dropmendDirectory(d); }, {"4"}, {}, 64,
-       {"wrong command line", "1 parameters"}, log},
-      {"dropmend: unknown option", dropmend, [](pc::TempDir& d) { dropmendDirectory(d); },
-       {"--colour", "x", "0", "out", "/D"}, {}, 64, {"wrong command line", "unknown option"}, log},
-      {"dropmend: Error #2, the door type", dropmend, [](pc::TempDir& d) { dropmendDirectory(d); },
-       {"7", "out", "/D"}, {}, 64, {"door type 7"}, log},
-      {"dropmend: Error #3, the input kind", dropmend, [](pc::TempDir& d) { dropmendDirectory(d); },
-       {"0", "out", "/d"}, {}, 64, {"input kind /d"}, log},
-      {"dropmend: Error #1, the configuration file", dropmend,
+      {"dropmend: wrong parameter count",
+       dropmend,
+       [](pc::TempDir& d) { dropmendDirectory(d); },
+       {"4"},
+       {},
+       64,
+       {"wrong command line", "1 parameters"},
+       log},
+      {"dropmend: unknown option",
+       dropmend,
+       [](pc::TempDir& d) { dropmendDirectory(d); },
+       {"--colour", "x", "0", "out", "/D"},
+       {},
+       64,
+       {"wrong command line", "unknown option"},
+       log},
+      {"dropmend: Error #2, the door type",
+       dropmend,
+       [](pc::TempDir& d) { dropmendDirectory(d); },
+       {"7", "out", "/D"},
+       {},
+       64,
+       {"door type 7"},
+       log},
+      {"dropmend: Error #3, the input kind",
+       dropmend,
+       [](pc::TempDir& d) { dropmendDirectory(d); },
+       {"0", "out", "/d"},
+       {},
+       64,
+       {"input kind /d"},
+       log},
+      {"dropmend: Error #1, the configuration file",
+       dropmend,
        [](pc::TempDir& d) {
          dropmendDirectory(d);
          std::filesystem::remove(d.file("dropmend.cfg"));
        },
-       {"0", "out", "/D"}, {}, 78, {"configuration file", "@/dropmend.cfg", "No such file or directory"}, log},
-      {"dropmend: Error #4, USERS.BBS missing", dropmend,
+       {"0", "out", "/D"},
+       {},
+       78,
+       {"configuration file", "@/dropmend.cfg", "No such file or directory"},
+       log},
+      {"dropmend: Error #4, USERS.BBS missing",
+       dropmend,
        [](pc::TempDir& d) {
          dropmendDirectory(d);
          d.write("dropmend.cfg", "The Sample BBS\r\nJane\r\nSysop\r\n\r\n\r\n\r\n\r\nra\r\n");
          d.write("out/EXITINFO.BBS", "the earlier caller's");
        },
-       {"0", "out", "/D"}, {}, 66, {"user file", "@/ra/users.bbs", "No such file or directory"}, log,
+       {"0", "out", "/D"},
+       {},
+       66,
+       {"user file", "@/ra/users.bbs", "No such file or directory"},
+       log,
        {"dorinfo1.def"}},
-      {"dropmend: the drop file is missing", dropmend, [](pc::TempDir& d) { dropmendDirectory(d, false); },
-       {"4", "out", "/D"}, {}, 2, {"drop file", "@/door.sys", "No such file or directory"}, log},
-      {"dropmend: the output directory is missing", dropmend, [](pc::TempDir& d) { dropmendDirectory(d); },
-       {"4", "nowhere", "/D"}, {}, 3, {"@/nowhere/door.sys", "No such file or directory"}, log},
-      {"dropmend: the old file is read-only", dropmend,
+      {"dropmend: the drop file is missing",
+       dropmend,
+       [](pc::TempDir& d) { dropmendDirectory(d, false); },
+       {"4", "out", "/D"},
+       {},
+       2,
+       {"drop file", "@/door.sys", "No such file or directory"},
+       log},
+      {"dropmend: the output directory is missing",
+       dropmend,
+       [](pc::TempDir& d) { dropmendDirectory(d); },
+       {"4", "nowhere", "/D"},
+       {},
+       3,
+       {"@/nowhere/door.sys", "No such file or directory"},
+       log},
+      {"dropmend: the old file is read-only",
+       dropmend,
        [](pc::TempDir& d) {
          dropmendDirectory(d);
          d.write("out/DOOR.SYS", "read-only");
          ::chmod(d.file("out/DOOR.SYS").c_str(), 0444);
        },
-       {"4", "out", "/D"}, {}, 5, {"@/out/DOOR.SYS", "Permission denied"}, log, {"DOOR.SYS"}},
-      {"dropmend: USERS.BBS cut inside a record", dropmend,
+       {"4", "out", "/D"},
+       {},
+       5,
+       {"@/out/DOOR.SYS", "Permission denied"},
+       log,
+       {"DOOR.SYS"}},
+      {"dropmend: USERS.BBS cut inside a record",
+       dropmend,
        [](pc::TempDir& d) {
          dropmendDirectory(d);
          d.write("dropmend.cfg", "The Sample BBS\r\nJane\r\nSysop\r\n\r\n\r\n\r\n\r\nra\r\n");
          std::filesystem::create_directory(d.file("ra"));
          d.write("ra/USERS.BBS", std::string(200, 'x'));
        },
-       {"0", "out", "/D"}, {}, 100, {"@/ra/USERS.BBS", "byte 200"}, log, {"dorinfo1.def"}},
-      {"dropmend: a wrong PC_NAMES", dropmend, [](pc::TempDir& d) { dropmendDirectory(d); }, {"4", "out", "/D"},
-       {"PC_NAMES=mixed"}, 78, {"PC_NAMES=mixed"}, log},
+       {"0", "out", "/D"},
+       {},
+       100,
+       {"@/ra/USERS.BBS", "byte 200"},
+       log,
+       {"dorinfo1.def"}},
+      {"dropmend: a wrong PC_NAMES",
+       dropmend,
+       [](pc::TempDir& d) { dropmendDirectory(d); },
+       {"4", "out", "/D"},
+       {"PC_NAMES=mixed"},
+       78,
+       {"PC_NAMES=mixed"},
+       log},
   };
 }
 
@@ -165,7 +229,8 @@ TEST(FailureTable, EachCauseGivesItsExitCodeItsLineAndItsLogEntry) {
     EXPECT_EQ(run.err.rfind(program + ": ", 0), 0u) << row.what << "\n" << run.err;
     for (const std::string& named : row.named) {
       EXPECT_NE(run.err.find(withDir(named, dir.path())), std::string::npos)
-          << row.what << ": " << withDir(named, dir.path()) << "\n" << run.err;
+          << row.what << ": " << withDir(named, dir.path()) << "\n"
+          << run.err;
     }
     // The same line in the error log, after the date, the time and the node.
     const std::string logged = dir.read(row.log);
