@@ -1,6 +1,8 @@
 // Opening, setting up and closing the port.
 #include "serial_port.h"
 
+#include <algorithm>
+
 namespace tumbla {
 
 namespace {
@@ -105,10 +107,11 @@ void SerialPort::setLineFormat(int parityCode, int stopBits) {
 void SerialPort::setSpeed(long bitsPerSecond) {
   if (!isOpen_) return;
   // The speed is an unsigned 16-bit word, as the drop file's number is
-  // handed to it: -5 arrives as 65531.
-  long speed = static_cast<std::uint16_t>(bitsPerSecond);
+  // handed to it: -5 arrives as 65531. A line faster than a word holds
+  // (115200) is taken whole, and the fastest divisor is 1.
+  long speed = bitsPerSecond > 0xFFFF ? bitsPerSecond : static_cast<std::uint16_t>(bitsPerSecond);
   if (speed < 2) speed = 2;
-  const std::uint16_t divisor = static_cast<std::uint16_t>(kDivisorClock / speed);
+  const auto divisor = static_cast<std::uint16_t>(std::max(1L, kDivisorClock / speed));
   pc::Machine& m = machine_;
   m.cli();
   m.outb(reg_.lineControl, m.inb(reg_.lineControl) | kDivisorLatch);

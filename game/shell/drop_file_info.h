@@ -2,7 +2,9 @@
 // What the game knows of the call: DORINFO1.DEF and tumbla.cfg as read at
 // start-up, held for the whole run.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc/dos/counted_string.h"
 #include "pc/dos/files.h"
@@ -12,7 +14,7 @@ namespace tumbla {
 using pc::CountedString;
 
 struct DropFileInfo {
-  CountedString speedText;        // 0..4 characters ("19200" widened); "0 BA" is local mode
+  CountedString speedText;        // 4 characters, a speed's digits whole ("115200"); "0 BA" is local mode
   CountedString callerFirstName;  // up to 15
   CountedString callerLastName;   // up to 15
   CountedString graphicsFlag;     // "0": a caller without colour
@@ -22,12 +24,21 @@ struct DropFileInfo {
 
   bool isLocal() const { return speedText == "0 BA"; }
   long timeLimitMinutes() const;
-  // First name, one blank, last name: the player file's key.
+  // First name, one blank, last name: the player file's key. A caller with
+  // one name is that name alone.
   CountedString fullName() const;
 };
 
+// The drop file that the first parameter names: that file itself, or in the
+// directory it names DORINFO1.DEF, else the one DORINFOn.DEF there (a host
+// writes DORINFO2.DEF on node 2). With several and no DORINFO1.DEF, the
+// path of a DORINFO1.DEF that is not there.
+std::string dropFilePath(const pc::Dos& dos, std::string_view where);
+// The DORINFOn.DEF files in a directory, sorted.
+std::vector<std::string> dropFilesIn(const pc::Dos& dos, std::string_view directory);
+
 // Both fail (return false) only when the file cannot be opened.
-bool loadDropFile(const pc::Dos& dos, std::string_view directory, DropFileInfo& info);
+bool loadDropFile(const pc::Dos& dos, std::string_view where, DropFileInfo& info);
 bool loadGameConfig(const pc::Dos& dos, std::string_view directory, DropFileInfo& info);
 
 // A name from a drop file as it may be shown: control characters (below 32,

@@ -25,6 +25,18 @@ std::string csi(std::string_view params) { return std::string(ansiPrefix) + std:
   pc.exit(0);
 }
 
+// A directory with several DORINFOn.DEF and no DORINFO1.DEF: which one is
+// the call's is for the door script to say.
+void reportSeveralDropFiles(pc::Pc& pc, const std::string& where) {
+  if (!pc.dos().directoryExists(where)) return;
+  const std::vector<std::string> found = dropFilesIn(pc.dos(), where);
+  if (found.size() < 2) return;
+  std::string names;
+  for (const std::string& name : found) names += (names.empty() ? "" : ", ") + name;
+  pc.errors().report("several drop files in " + where + " (" + names +
+                     ") and no DORINFO1.DEF: give the node's file as the first parameter");
+}
+
 // The port named by tumbla.cfg, opened and set up for a remote call only.
 void setUpSerial(Terminal& term) {
   const DropFileInfo& info = term.info();
@@ -78,7 +90,10 @@ void startUp(Call& call, Game& game, Records& records, const std::vector<std::st
     showSyntaxScreen(pc.console());
     pc.exit(0);
   }
-  if (!loadDropFile(pc.dos(), params[0], info) || !loadGameConfig(pc.dos(), params[1], info)) showErrorOne(pc);
+  if (!loadDropFile(pc.dos(), params[0], info) || !loadGameConfig(pc.dos(), params[1], info)) {
+    reportSeveralDropFiles(pc, params[0]);
+    showErrorOne(pc);
+  }
   setUpSerial(term);
   term.startTimeWatch();
   lookUpPlayer(term, records);

@@ -127,7 +127,7 @@ void Terminal::handleCarrierLoss() {
     log.writeLine(" " + box + " Tumbla On-Line Game error checking \xFE   ");
     log.writeLine(" " + box + std::string(9, ' ') + "carrier dropped!!" + std::string(12, ' ') + "\xFE ");
     log.writeLine("          On " + todayText_.str() + "  At " + clockText_.str());
-    log.writeLine("              by " + info_.callerFirstName.str() + " " + info_.callerLastName.str());
+    log.writeLine("              by " + info_.fullName().str());
     log.writeLine(" " + std::string(42, '\xCD'));
     log.close();  // a log that cannot be written is lost; the call still ends
   }

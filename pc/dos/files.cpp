@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -278,6 +280,46 @@ int Dos::resolveForCreate(std::string_view dosPath, std::string& hostPath) const
   if (!findEntry(dir, parts.back(), found)) found = inCase(parts.back(), nameCase_);
   hostPath = joinHost(dir, found);
   return kDosOk;
+}
+
+namespace {
+
+// A DOS wildcard match without regard to case: ? is any one character, *
+// any run of them.
+bool matchesPattern(std::string_view name, std::string_view pattern) {
+  if (pattern.empty()) return name.empty();
+  if (pattern[0] == '*') {
+    for (std::size_t skip = 0; skip <= name.size(); ++skip) {
+      if (matchesPattern(name.substr(skip), pattern.substr(1))) return true;
+    }
+    return false;
+  }
+  if (name.empty()) return false;
+  const bool same = pattern[0] == '?' ||
+                    ::tolower(static_cast<unsigned char>(pattern[0])) == ::tolower(static_cast<unsigned char>(name[0]));
+  return same && matchesPattern(name.substr(1), pattern.substr(1));
+}
+
+}  // namespace
+
+bool Dos::directoryExists(std::string_view dosPath) const {
+  std::string host;
+  return resolveExisting(dosPath, host) == kDosOk && isDirectory(host);
+}
+
+std::vector<std::string> Dos::findFiles(std::string_view dosDirectory, std::string_view pattern) const {
+  std::string host = currentDirectory_.empty() ? "." : currentDirectory_;
+  if (!dosDirectory.empty() && resolveExisting(dosDirectory, host) != kDosOk) return {};
+  std::vector<std::string> names;
+  DIR* d = ::opendir(host.c_str());
+  if (d == nullptr) return names;
+  while (dirent* entry = ::readdir(d)) {
+    const std::string name = entry->d_name;
+    if (matchesPattern(name, pattern) && !isDirectory(joinHost(host, name))) names.push_back(name);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 int Dos::resolveNewName(std::string_view dosPath, std::string& hostPath) const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "pc/dos/counted_string.h"
 
@@ -66,6 +67,13 @@ class Dos {
   // The host path a file written now takes: the directory found without
   // regard to case, the name always in the PC's naming case.
   int resolveNewName(std::string_view dosPath, std::string& hostPath) const;
+
+  // Whether the DOS path names an existing directory.
+  bool directoryExists(std::string_view dosPath) const;
+  // FindFirst and FindNext: the names of the files (not directories) in a
+  // directory that match a pattern with the wildcards ? and *, matched
+  // without regard to case, sorted. None when the directory is missing.
+  std::vector<std::string> findFiles(std::string_view dosDirectory, std::string_view pattern) const;
 
   // Test hook: an operation of this kind fails with this DOS error, for
   // the host's reason `hostErrno` (ENOSPC for a full disk; 0: the usual

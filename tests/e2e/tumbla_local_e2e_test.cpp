@@ -42,6 +42,39 @@ TEST_F(LocalGame, MenuInstructionsAndExit) {
   EXPECT_TRUE(e2e::sameMode(game.terminalMode(), game.originalMode()));
 }
 
+// A host's node 2 writes DORINFO2.DEF: the directory or the file itself
+// as the first parameter, a game started and the top ten reached.
+TEST_F(LocalGame, NodeTwosDropFileByItsDirectoryAndByItsPath) {
+  pc::TempDir node2;
+  std::filesystem::copy_file(std::string(SOURCE_ROOT) + "/samples/caller/DORINFO1.DEF", node2.file("DORINFO2.DEF"));
+  for (const std::string& first : {node2.path(), node2.file("DORINFO2.DEF")}) {
+    std::filesystem::remove(door.file("tumbla.dat"));
+    e2e::PtyProcess game({TUMBLA_BINARY, first, door.path()}, door.path());
+    ASSERT_TRUE(game.waitUntil(shows(5, 24, "Please Select One")))
+        << first << e2e::renderedScreen(game.output()).dump();
+    game.type("s");
+    ASSERT_TRUE(game.waitUntil([](const std::string& out) { return out.find("Roll...") != std::string::npos; }))
+        << e2e::renderedScreen(game.output()).dump();
+    game.type("\r");
+    ASSERT_TRUE(game.waitUntil([](const std::string& out) {
+      return e2e::renderedScreen(out).dump().find("<T>ake This Roll") != std::string::npos;
+    })) << e2e::renderedScreen(game.output()).dump();
+    game.signal(SIGHUP);  // the call ends mid-game
+    game.wait();
+  }
+}
+
+TEST_F(LocalGame, SeveralDropFilesAndNoDorinfoOneAreNamed) {
+  pc::TempDir nodes;
+  for (const char* name : {"DORINFO2.DEF", "DORINFO3.DEF"}) nodes.write(name, "");
+  e2e::PtyProcess game({TUMBLA_BINARY, nodes.path(), door.path()}, door.path());
+  game.wait();
+  EXPECT_NE(game.output().find("Error #1....Bad or missing path on command line."), std::string::npos) << game.output();
+  EXPECT_NE(game.output().find("several drop files in " + nodes.path() + " (DORINFO2.DEF, DORINFO3.DEF)"),
+            std::string::npos)
+      << game.output();
+}
+
 TEST_F(LocalGame, NoParametersShowTheSyntaxScreen) {
   e2e::PtyProcess game({TUMBLA_BINARY}, door.path());
   EXPECT_EQ(game.wait(), 0);

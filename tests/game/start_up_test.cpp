@@ -45,9 +45,9 @@ TEST_F(StartUp, SetsThePortUpOnlyForARemoteCall) {
     long speed;
   } cases[] = {
       {"0 BAUD,N,8,1", "COM1\r\n2400\r\n", 0, 2400},  // local: no port; set-up calls are harmless
-      {"2400 BAUD,N,8,1", "COM2\r\nNO\r\n", 2, 2400}, {"38400 BAUD,N,8,1", "COM1\r\nNO\r\n", 1, 3840},
-      {"300 BAUD,N,8,1", "COM1\r\nNO\r\n", 1, 0},     {"2400 BAUD,N,8,1", "com1\r\n9600\r\n", 0, 9600},
-      {"2400 BAUD,N,8,1", "COM4\r\nNO \r\n", 4, -1},
+      {"2400 BAUD,N,8,1", "COM2\r\nNO\r\n", 2, 2400},     {"38400 BAUD,N,8,1", "COM1\r\nNO\r\n", 1, 38400},
+      {"115200 BAUD,N,8,1", "COM1\r\nNO\r\n", 1, 115200}, {"300 BAUD,N,8,1", "COM1\r\nNO\r\n", 1, 0},
+      {"2400 BAUD,N,8,1", "com1\r\n9600\r\n", 0, 9600},   {"2400 BAUD,N,8,1", "COM4\r\nNO \r\n", 4, -1},
   };
   for (const auto& c : cases) {
     pc::TempDir d;

@@ -108,9 +108,9 @@ TEST_F(SerialPortTest, SpeedBecomesTheDivisorOf115200) {
   struct Case {
     long speed;
     std::uint16_t divisor;
-  } cases[] = {{38400, 3}, {19200, 6}, {9600, 12}, {4800, 24},     {2400, 48}, {1200, 96}, {3840, 30},
-               {0, 57600}, {1, 57600}, {2, 57600}, {65536, 57600}, {-5, 1},  // an unsigned 16-bit word: 65531
-               {65535, 1}};
+  } cases[] = {{38400, 3}, {19200, 6}, {9600, 12},  {4800, 24}, {2400, 48}, {1200, 96},
+               {3840, 30}, {0, 57600}, {1, 57600},  {2, 57600}, {-5, 1},       // an unsigned 16-bit word: 65531
+               {65535, 1}, {57600, 2}, {115200, 1}, {65536, 1}, {230400, 1}};  // above a word: whole
   ASSERT_EQ(port.openPort(1), 0);
   for (const Case& c : cases) {
     port.setSpeed(c.speed);
