@@ -46,7 +46,9 @@ std::uint8_t Terminal::readKey() {
         local = keyboard.keyReady();
         break;
       }
-      local = keyboard.keyWaiting();  // idles until input on either side or the next tick
+      // Idles until input on either side, or until the minutes-left count
+      // changes: nothing else can change what the game shows or does.
+      local = keyboard.keyWaitingUntil(nextMinuteMs());
       if (local) break;
       updateMinutesLeft();
     }
@@ -67,6 +69,14 @@ void Terminal::startTimeWatch() {
   startDay_ = pc::dayNumber(pc_.clock().date());
   endMinute_ =
       pc::decimalOrZero(digits.left(2)) * 60 + pc::decimalOrZero(digits.view().substr(2, 2)) + info_.timeLimitMinutes();
+}
+
+// The clock's next minute, when the minutes-left count changes, on the
+// monotonic clock.
+std::int64_t Terminal::nextMinuteMs() {
+  const pc::DosTime now = pc_.clock().time();
+  const std::int64_t intoMinute = now.second * 1000 + now.hundredths * 10;
+  return pc_.clock().monotonicMs() + (60000 - intoMinute);
 }
 
 void Terminal::updateMinutesLeft() {

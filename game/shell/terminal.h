@@ -53,6 +53,7 @@ class Terminal {
   const DropFileInfo& info() const { return info_; }
 
  private:
+  std::int64_t nextMinuteMs();
   pc::Pc& pc_;
   RemoteLink& link_;
   DropFileInfo info_;

@@ -5,14 +5,14 @@
 
 namespace pc {
 
-bool NoKeyboard::keyWaiting() {
-  idle_.waitUntil(clock_.monotonicMs() + kIdleTickMs);
+bool NoKeyboard::keyWaitingUntil(std::int64_t deadlineMs) {
+  idle_.waitUntil(deadlineMs);
   return false;
 }
 
 std::uint8_t NoKeyboard::readKey() {
   // Nothing will ever come; the wait ends only with the program (a signal).
-  for (;;) keyWaiting();
+  for (;;) keyWaitingUntil(kNoDeadline);
 }
 
 }  // namespace pc

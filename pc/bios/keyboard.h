@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
+#include "pc/dos/clock.h"
+
 namespace pc {
 
-class Clock;
 class Idle;
 
 namespace scan {                    // BIOS scan codes of the extended keys
@@ -19,22 +20,26 @@ constexpr std::uint8_t kEnd = 0x4F, kDown = 0x50, kPgDn = 0x51, kIns = 0x52, kDe
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  // True when a key waits. When none does, the PC may idle until input or
-  // the next clock tick before answering.
-  virtual bool keyWaiting() = 0;
+  // True when a key waits. When none does, the PC idles until input of
+  // some kind (a key, the caller's line, a hang-up, a signal) or until
+  // `deadlineMs` on the monotonic clock: the moment the program next needs
+  // to look at the clock. Nothing else wakes it.
+  virtual bool keyWaitingUntil(std::int64_t deadlineMs) = 0;
+  // A key check for a program with no deadline of its own.
+  bool keyWaiting() { return keyWaitingUntil(kNoDeadline); }
   // True when a key waits, answered at once, never idling: for a program
   // that already has other input in hand.
-  virtual bool keyReady() { return keyWaiting(); }
+  virtual bool keyReady() = 0;
   // Waits for a key and takes it.
   virtual std::uint8_t readKey() = 0;
 };
 
 // No keyboard at all (no local terminal): nothing ever waits, but a check
-// still idles so that polling loops do not spin.
+// still idles, so that polling loops do not spin.
 class NoKeyboard final : public Keyboard {
  public:
   NoKeyboard(Clock& clock, Idle& idle) : clock_(clock), idle_(idle) {}
-  bool keyWaiting() override;
+  bool keyWaitingUntil(std::int64_t deadlineMs) override;
   // Asked while a caller's key waits: no idling then, the answer goes out now.
   bool keyReady() override { return false; }
   std::uint8_t readKey() override;
@@ -43,9 +48,5 @@ class NoKeyboard final : public Keyboard {
   Clock& clock_;
   Idle& idle_;
 };
-
-// Milliseconds a key check idles at most when nothing waits: a tick of the
-// PC's clock, short enough for the minutes-left count to stay current.
-constexpr std::int64_t kIdleTickMs = 1000;
 
 }  // namespace pc

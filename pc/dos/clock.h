@@ -23,6 +23,10 @@ struct DosTime {
 // Days since 1970-01-01 of a date, so that dates can be compared and counted.
 std::int64_t dayNumber(const DosDate& date);
 
+// A deadline on the monotonic clock that never comes: a wait with it ends
+// only by input of some kind.
+constexpr std::int64_t kNoDeadline = INT64_MAX;
+
 class Clock {
  public:
   virtual ~Clock() = default;

@@ -283,11 +283,11 @@ bool HostKeyboard::settleEscape() {
   return !keys_.empty();
 }
 
-bool HostKeyboard::keyWaiting() {
+bool HostKeyboard::keyWaitingUntil(std::int64_t deadlineMs) {
   if (!keys_.empty() || settleEscape()) return true;
-  std::int64_t deadline = clock_.monotonicMs() + kIdleTickMs;
-  if (!pending_.empty()) deadline = std::min(deadline, pendingSinceMs_ + kLoneEscapeMs);
-  idle_.waitUntil(deadline);
+  // An unfinished escape sequence has a deadline of its own.
+  if (!pending_.empty()) deadlineMs = std::min(deadlineMs, pendingSinceMs_ + kLoneEscapeMs);
+  idle_.waitUntil(deadlineMs);
   if (idle_.keyboardReadable()) pump();
   return settleEscape();
 }

@@ -23,7 +23,7 @@ class HostKeyboard final : public Keyboard {
   // Puts the terminal in raw mode and registers the restore in the chain.
   bool enterRawMode(ExitChain& exits);
 
-  bool keyWaiting() override;
+  bool keyWaitingUntil(std::int64_t deadlineMs) override;
   bool keyReady() override;
   std::uint8_t readKey() override;
 

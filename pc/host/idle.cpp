@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 
 #include "pc/bios/console.h"
 #include "pc/dos/clock.h"
@@ -23,8 +24,12 @@ void HostIdle::waitUntil(std::int64_t deadlineMs, bool wakeOnKey) {
   // The caller's answer leaves first, then the sysop's screen is drawn.
   for (IdleSource* source : sources_) source->beforeWait();
   console_.flush();  // whatever the program drew is on the sysop's screen before it waits
+  if (deadlineMs == kNoDeadline) {
+    pollOnce(-1, wakeOnKey);
+    return;
+  }
   const std::int64_t left = deadlineMs - clock_.monotonicMs();
-  pollOnce(static_cast<int>(std::clamp<std::int64_t>(left, 0, 60000)), wakeOnKey);
+  pollOnce(static_cast<int>(std::clamp<std::int64_t>(left, 0, INT_MAX)), wakeOnKey);
 }
 
 void HostIdle::service() { pollOnce(0, false); }

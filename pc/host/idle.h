@@ -28,8 +28,9 @@ class Idle {
   virtual ~Idle() = default;
   virtual void addSource(IdleSource* source) = 0;
   virtual void removeSource(IdleSource* source) = 0;
-  // Waits until `deadlineMs` on the monotonic clock, or until a source or
-  // (with wakeOnKey) the keyboard has input: returns early then. Services
+  // Waits until `deadlineMs` on the monotonic clock (kNoDeadline: no time
+  // limit), or until a source, a signal or (with wakeOnKey) the keyboard
+  // has input: returns early then. Services
   // the sources. A delay waits with wakeOnKey false, so a key typed during
   // it waits for the next key check instead of waking the PC again and again.
   virtual void waitUntil(std::int64_t deadlineMs, bool wakeOnKey = true) = 0;

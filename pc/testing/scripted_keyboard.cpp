@@ -23,22 +23,22 @@ std::size_t ScriptedKeyboard::keysLeft() const {
       std::count_if(script_.begin(), script_.end(), [](const Step& s) { return s.key >= 0; }));
 }
 
-bool ScriptedKeyboard::keyWaiting() {
+bool ScriptedKeyboard::keyWaitingUntil(std::int64_t deadlineMs) {
   while (!script_.empty() && script_.front().key < 0 && script_.front().pauseMs <= 0) script_.pop_front();
   if (script_.empty()) throw ScriptEnded{};
   Step& head = script_.front();
   if (head.key >= 0) return true;
-  // A pause: idle as a real key check would, a tick at most, and count off
-  // the time that passed.
+  // A pause: idle as a real key check would, until the pause ends or the
+  // check's deadline comes, and count off the time that passed.
   const std::int64_t before = clock_.monotonicMs();
-  idle_.waitUntil(before + std::min(kIdleTickMs, head.pauseMs));
+  idle_.waitUntil(std::min(deadlineMs, before + head.pauseMs));
   head.pauseMs -= clock_.monotonicMs() - before;
   if (head.pauseMs <= 0) script_.pop_front();
   return false;
 }
 
 std::uint8_t ScriptedKeyboard::readKey() {
-  while (!keyWaiting()) {
+  while (!keyWaitingUntil(kNoDeadline)) {
   }
   const auto key = static_cast<std::uint8_t>(script_.front().key);
   script_.pop_front();

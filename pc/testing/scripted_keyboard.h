@@ -22,7 +22,7 @@ class ScriptedKeyboard final : public Keyboard {
   bool empty() const { return script_.empty(); }
   std::size_t keysLeft() const;
 
-  bool keyWaiting() override;
+  bool keyWaitingUntil(std::int64_t deadlineMs) override;
   bool keyReady() override { return !script_.empty() && script_.front().key >= 0; }
   std::uint8_t readKey() override;
 

@@ -20,6 +20,9 @@ void TestIdle::removeSource(IdleSource* source) {
 void TestIdle::waitUntil(std::int64_t deadlineMs, bool wakeOnKey) {
   if (onWait) onWait(wakeOnKey);
   service();
+  // Waiting for nothing but input: the test's sources were served, and the
+  // clock stays where it is.
+  if (deadlineMs == kNoDeadline) return;
   const std::int64_t left = deadlineMs - clock_.monotonicMs();
   if (left > 0) clock_.advanceMs(left);
 }

@@ -141,3 +141,51 @@ TEST(WatchTime, AShorterCountLeavesNothingOfTheLongerOne) {
 
 }  // namespace
 }  // namespace tumbla
+
+namespace tumbla {
+namespace {
+
+// A prompt waits without a tick: the PC wakes when the clock's minute
+// changes, and the warnings and the time-up come with the key that ends
+// the wait at the count of that very moment.
+TEST(WatchTime, APromptWakesAtEachMinuteAndTheWarningsKeepTheirMoments) {
+  struct Case {
+    std::int64_t pauseMs;  // before the key, from 10:00:30
+    long minutesLeft;
+    const char* shown;  // at row 9 during the pause that follows
+    std::vector<std::string> waitsFrom;
+  } cases[] = {
+      {29990, 2, "2 Minutes Left!", {"10:00:30.00"}},
+      {30000, 1, "1 Minute Left!", {"10:00:30.00"}},
+      {89990, 1, "1 Minute Left!", {"10:00:30.00", "10:01:00.00"}},
+      {90000, 0, "Sorry-Time is Up", {"10:00:30.00", "10:01:00.00"}},
+  };
+  for (const Case& c : cases) {
+    testing::ShellFixture f;
+    f.t.clock.set(1992, 3, 7, 10, 0, 30);
+    f.call.term.info().timeLimitText = "4";  // 2 minutes left at 10:00, none at 10:02
+    f.call.term.startTimeWatch();
+    f.t.keys.pauseMs(c.pauseMs);
+    f.t.keys.type("x");
+    std::vector<std::string> waits;
+    f.t.idle.onWait = [&](bool) {
+      const pc::DosTime t = f.t.clock.time();
+      char text[16];
+      std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", t.hour, t.minute, t.second, t.hundredths);
+      waits.push_back(text);
+    };
+    f.call.term.readKey();
+    EXPECT_EQ(waits, c.waitsFrom) << c.pauseMs << ": no wake but at a minute's change";
+    EXPECT_EQ(f.call.term.minutesLeft(), c.minutesLeft) << c.pauseMs;
+
+    std::string seen;
+    f.t.idle.onWait = [&](bool) {
+      if (seen.empty()) seen = f.text(31, 9, 16);
+    };
+    f.t.run([&] { watchTime(f.call); });
+    EXPECT_NE(seen.find(c.shown), std::string::npos) << c.pauseMs << ": " << seen;
+  }
+}
+
+}  // namespace
+}  // namespace tumbla

@@ -29,16 +29,24 @@ TEST_F(ScriptedKeys, KeysInOrderThenTheEnd) {
   EXPECT_THROW(keys.readKey(), ScriptEnded);
 }
 
-TEST_F(ScriptedKeys, APauseIsIdledATickAtATime) {
+TEST_F(ScriptedKeys, APauseIsIdledUntilEachChecksDeadline) {
   keys.type("a");
   keys.pauseMs(2500);
   keys.type("b");
   EXPECT_EQ(keys.readKey(), 'a');
   const std::int64_t start = clock.monotonicMs();
   std::vector<std::int64_t> seen;
-  while (!keys.keyWaiting()) seen.push_back(clock.monotonicMs() - start);
+  while (!keys.keyWaitingUntil(clock.monotonicMs() + 1000)) seen.push_back(clock.monotonicMs() - start);
   EXPECT_EQ(seen, (std::vector<std::int64_t>{1000, 2000, 2500}));
   EXPECT_EQ(keys.readKey(), 'b');
+}
+
+TEST_F(ScriptedKeys, WithoutADeadlineAPauseIsOneWait) {
+  keys.pauseMs(2500);
+  keys.type("b");
+  EXPECT_FALSE(keys.keyWaiting());
+  EXPECT_EQ(clock.monotonicMs(), 2500);
+  EXPECT_TRUE(keys.keyWaiting());
 }
 
 TEST_F(ScriptedKeys, ReadKeyWaitsThroughAPause) {
@@ -51,19 +59,19 @@ TEST_F(ScriptedKeys, ReadKeyWaitsThroughAPause) {
 
 TEST_F(ScriptedKeys, APauseAtTheEndRunsOutThenTheScriptEnds) {
   keys.pauseMs(1500);
-  EXPECT_FALSE(keys.keyWaiting());
-  EXPECT_FALSE(keys.keyWaiting());
+  EXPECT_FALSE(keys.keyWaitingUntil(1000));
+  EXPECT_FALSE(keys.keyWaitingUntil(2000));
   EXPECT_THROW(keys.keyWaiting(), ScriptEnded);
   EXPECT_EQ(clock.monotonicMs(), 1500);
 }
 
-TEST(NoKeyboardAtAll, AKeyCheckIdlesATickAndFindsNothing) {
+TEST(NoKeyboardAtAll, AKeyCheckIdlesUntilItsDeadlineAndFindsNothing) {
   TestClock clock;
   TestIdle idle{clock};
   NoKeyboard keys(clock, idle);
   const std::int64_t start = clock.monotonicMs();
-  EXPECT_FALSE(keys.keyWaiting());
-  EXPECT_EQ(clock.monotonicMs() - start, kIdleTickMs);
+  EXPECT_FALSE(keys.keyWaitingUntil(start + 700));
+  EXPECT_EQ(clock.monotonicMs() - start, 700);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ TEST(NoKeyboard, KeyReadyAnswersAtOnceAndKeyWaitingIdles) {
   NoKeyboard keyboard(clock, idle);
   EXPECT_FALSE(keyboard.keyReady());
   EXPECT_EQ(clock.monotonicMs(), 0) << "no idling while the caller's key waits";
-  EXPECT_FALSE(keyboard.keyWaiting());
-  EXPECT_EQ(clock.monotonicMs(), kIdleTickMs) << "an empty key check still idles a tick";
+  EXPECT_FALSE(keyboard.keyWaitingUntil(250));
+  EXPECT_EQ(clock.monotonicMs(), 250) << "an empty key check idles until its deadline";
 }
 
 }  // namespace
