@@ -1,0 +1,105 @@
+// Bytes on the line: what each screen costs a caller, and a whole game from
+// the menu to the caller's return to the board. A caller at 2400 bps waits
+// about 4 ms for every byte, so these are the figures to keep small.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "converter/screens/banner_screen.h"
+#include "converter/screens/syntax_screen.h"
+#include "game/screens/board_screens.h"
+#include "game/shell/door.h"
+#include "pc/testing/test_pc.h"
+
+namespace {
+
+// The caller's end of the line: counts what the door sends.
+class CountingLink final : public tumbla::RemoteLink {
+ public:
+  int openPort(int) override { return 0; }
+  void closePort() override {}
+  void setLineFormat(int, int) override {}
+  void setSpeed(long) override {}
+  void clearReceiveBuffer() override {}
+  void clearTransmitBuffer() override {}
+  bool carrierPresent() override { return true; }
+  bool receiveBufferEmpty() override { return true; }
+  std::uint8_t receiveByte() override { return 0; }
+  void sendBytes(const char* data, std::size_t count) override {
+    bytes += count;
+    sentBytes.append(data, count);
+  }
+  std::size_t bytes = 0;
+  std::string sentBytes;
+};
+
+struct Call {
+  Call() {
+    t.clock.set(1992, 3, 7, 10, 0, 0, 0);
+    door.info.speedText = "2400 BAUD";
+    door.info.callerFirstName = "JOHN";
+    door.info.callerLastName = "SMITH";
+    door.info.timeLimitText = "60";
+    door.playerFile = playerFile.c_str();
+    door.term.startTimeWatch();
+  }
+  // Bytes sent while `step` runs, until it ends or the keys run out.
+  template <typename Step>
+  std::size_t sent(std::string_view keys, Step&& step) {
+    t.keys.type(keys);
+    const std::size_t before = link.bytes;
+    t.run(std::forward<Step>(step));
+    return link.bytes - before;
+  }
+  pc::TestPc t;
+  pc::TempDir dir;
+  std::string playerFile = dir.file("tumbla.dat");
+  CountingLink link;
+  tumbla::Door door{t.pc, link};
+};
+
+template <std::size_t N>
+std::size_t total(const std::string_view (&pieces)[N]) {
+  std::size_t n = 0;
+  for (std::string_view p : pieces) n += p.size();
+  return n;
+}
+
+// A whole game: the title box, thirteen turns (two dice rolled again, then
+// a third roll, then the next open category), the points box, the top ten
+// and the exit sequence.
+std::string keysOfAGame() {
+  std::string keys = "\r";
+  for (int turn = 1; turn <= 13; ++turn) keys += "26662\r\r" + std::string(static_cast<std::size_t>(turn - 1), '2') + "\rY";
+  return keys + "\r\r";
+}
+
+}  // namespace
+
+int main() {
+  std::printf("%-28s %8s\n", "screen", "bytes");
+  auto row = [](const char* name, std::size_t bytes) { std::printf("%-28s %8zu\n", name, bytes); };
+  row("board (menu screen)", tumbla::menuScreen().size());
+  row("menu box", tumbla::menuBoxScreen().size());
+  row("board repaint", tumbla::boardRepaint().size());
+  row("title box", tumbla::titleBoxScreen().size());
+  row("points box", tumbla::pointsBoxScreen().size());
+  row("support screen", tumbla::supportScreen().size());
+  row("syntax screen (local)", tumbla::syntaxScreen().size());
+  row("dropmend banner (local)", total(dropmend::kBannerScreen));
+  row("dropmend syntax (local)", total(dropmend::kSyntaxScreen));
+  {
+    Call call;
+    row("instructions, 13 pages", call.sent(std::string(13, '\r'), [&] { tumbla::showInstructions(call.door); }));
+  }
+  {
+    Call call;
+    row("top ten (empty file)", call.sent("\r", [&] { tumbla::showTopTen(call.door); }));
+  }
+  {
+    Call call;
+    const std::size_t menu = call.sent("", [&] { tumbla::sendMenuScreen(call.door); });
+    row("whole game", menu + call.sent(keysOfAGame(), [&] { tumbla::startGame(call.door); }));
+  }
+  return 0;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// A screen as the cells it paints: for each cell it covers a code page 437
+// character and a PC attribute, nothing for the cells it leaves alone.
+// Screens are painted on a canvas (at compile time for the fixed ones) and
+// the encoder (encoder.h) turns it into the bytes that paint it.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "screen/colour.h"
+#include "screen/glyph.h"
+
+namespace screen {
+
+constexpr int kRows = 25;
+constexpr int kCols = 80;
+
+struct Paint {
+  std::uint8_t ch = ' ';
+  Attr attr = 0x07;
+  bool painted = false;
+};
+
+// Two cells look alike when they hold the same character in the same
+// colours; a blank shows only its background.
+constexpr bool looksAlike(const Paint& a, const Paint& b) {
+  if (a.ch != b.ch) return false;
+  if (a.ch == ' ') return (a.attr & 0xF0) == (b.attr & 0xF0);
+  return a.attr == b.attr;
+}
+
+class Canvas {
+ public:
+  // One cell. Control codes other than the two arrows would act instead
+  // of showing, so they are painted as blanks.
+  constexpr void put(int row, int col, Attr attr, std::uint8_t ch) {
+    if (!inside(row, col)) return;
+    if ((ch < 32 && ch != glyph::arrowUp && ch != glyph::arrowDown) || ch == 127) ch = ' ';
+    cells_[index(row, col)] = {ch, attr, true};
+    if (top_ == 0 || row < top_) top_ = row;
+    if (row > bottom_) bottom_ = row;
+    if (left_ == 0 || col < left_) left_ = col;
+    if (col > right_) right_ = col;
+  }
+  // A text from (row, col) to the right, cut at the screen's edge.
+  constexpr void text(int row, int col, Attr attr, std::string_view text) {
+    for (char c : text) put(row, col++, attr, static_cast<std::uint8_t>(c));
+  }
+  constexpr void repeat(int row, int col, int count, Attr attr, std::uint8_t ch) {
+    for (int i = 0; i < count; ++i) put(row, col + i, attr, ch);
+  }
+  constexpr void fill(int top, int left, int bottom, int right, Attr attr, std::uint8_t ch = ' ') {
+    for (int row = top; row <= bottom; ++row) repeat(row, left, right - left + 1, attr, ch);
+  }
+  // Leaves these cells alone again.
+  constexpr void leave(int top, int left, int bottom, int right) {
+    for (int row = top; row <= bottom; ++row)
+      for (int col = left; col <= right; ++col)
+        if (inside(row, col)) cells_[index(row, col)] = Paint{};
+  }
+  // Leaves every cell outside the rectangle alone.
+  constexpr void keepOnly(int top, int left, int bottom, int right) {
+    for (int row = 1; row <= kRows; ++row)
+      for (int col = 1; col <= kCols; ++col)
+        if (row < top || row > bottom || col < left || col > right) cells_[index(row, col)] = Paint{};
+  }
+  // Paints what `over` paints on top of this canvas.
+  constexpr void overlay(const Canvas& over) {
+    for (int row = over.top(); row <= over.bottom(); ++row)
+      for (int col = over.left(); col <= over.right(); ++col)
+        if (over.at(row, col).painted) put(row, col, over.at(row, col).attr, over.at(row, col).ch);
+  }
+  // Sets a cell as it is known to stand on the screen (what an erase left).
+  constexpr void know(int row, int col, const Paint& p) {
+    if (inside(row, col)) cells_[index(row, col)] = p;
+  }
+
+  constexpr const Paint& at(int row, int col) const { return cells_[index(row, col)]; }
+
+  // The rows and columns that painted cells may lie in (an empty canvas
+  // has none: top and left 1, bottom and right 0).
+  constexpr int top() const { return top_ == 0 ? 1 : top_; }
+  constexpr int bottom() const { return bottom_; }
+  constexpr int left() const { return left_ == 0 ? 1 : left_; }
+  constexpr int right() const { return right_; }
+
+ private:
+  static constexpr bool inside(int row, int col) { return row >= 1 && row <= kRows && col >= 1 && col <= kCols; }
+  static constexpr std::size_t index(int row, int col) {
+    return static_cast<std::size_t>((row - 1) * kCols + (col - 1));
+  }
+  std::array<Paint, kRows * kCols> cells_{};
+  int top_ = 0, bottom_ = 0, left_ = 0, right_ = 0;
+};
+
+// A whole screen of blanks in one background: what a clear leaves.
+constexpr Canvas clearedScreen(Attr attr = on(lightGrey, black)) {
+  Canvas c;
+  c.fill(1, 1, kRows, kCols, attr);
+  return c;
+}
+
+}  // namespace screen

@@ -1,0 +1,379 @@
+#pragma once
+// Turns a canvas into the ANSI bytes that paint it, as few as it can: a
+// caller at 2400 bps waits for every byte. It writes row by row and keeps
+// what the terminal's cursor and colours are and what the screen shows, so
+// a cell costs one byte when it follows the last one in the same colours;
+// it skips cells the screen already shows (a clear or an erase painted
+// them), steps over short gaps by rewriting what is known to be there,
+// erases a row's blank tail with CSI K, and picks the shortest colour
+// change and cursor move. A blank shows only its background, so a blank
+// takes whatever foreground is cheapest.
+//
+// Only what ANSI.SYS and the usual BBS clients render alike is used:
+// CSI H, A, B, C, D, K, 2J and m, and CR. A colour change never relies on
+// the terminal's default background: after a reset it names black too.
+// Everything here also runs at compile time.
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "screen/canvas.h"
+#include "screen/csi.h"
+
+namespace screen {
+
+// What the encoder knows of the terminal it writes to.
+struct TerminalState {
+  bool cursorKnown = false;
+  int row = 1;
+  int col = 1;
+  // Column 80 was just written: the next character lands at column 1 of
+  // the next row, wherever a terminal keeps its cursor meanwhile.
+  bool wrapPending = false;
+  bool attrKnown = false;
+  Attr attr = 0x07;
+  // After a reset the background is the terminal's own, which is not
+  // black on every terminal.
+  bool backgroundDefault = false;
+};
+
+namespace encoding {
+
+// A move costs at most 8 bytes, so rewriting a longer gap never pays.
+inline constexpr int kLongestFill = 8;
+// Erasing a row's tail costs 3 bytes and maybe a colour change.
+inline constexpr int kShortestErase = 5;
+
+// The shortest SGR sequence that takes the terminal to `to`: either from
+// a reset, or by changing only what differs (intensity and blink can only
+// be switched off by a reset).
+constexpr Sequence colourChange(const TerminalState& state, Attr to) {
+  if (state.attrKnown && state.attr == to && !(state.backgroundDefault && background(to) == 0)) return {};
+  Sequence best;
+  csi::colour(best, to);
+  const Attr from = state.attr;
+  if (state.attrKnown && !(bold(from) && !bold(to)) && !(blink(from) && !blink(to))) {
+    int params[5] = {};
+    int n = 0;
+    if (bold(to) && !bold(from)) params[n++] = 1;
+    if (blink(to) && !blink(from)) params[n++] = 5;
+    if (foreground(to) != foreground(from)) params[n++] = 30 + kPcToAnsi[foreground(to)];
+    if (background(to) != background(from) || (state.backgroundDefault && background(to) == 0))
+      params[n++] = 40 + kPcToAnsi[background(to)];
+    Sequence change;
+    csi::graphics(change, params, n);
+    if (change.size < best.size) best = change;
+  }
+  return best;
+}
+
+struct ColourChoice {
+  Attr attr;
+  Sequence change;
+};
+
+// The colours to write `cell` in. A blank may take any foreground: the
+// one of the next character in the run when that saves a change later,
+// else whichever costs least now.
+constexpr ColourChoice chooseColour(const TerminalState& state, const Paint& cell, bool hasNext, Attr next) {
+  if (cell.ch != ' ') return {cell.attr, colourChange(state, cell.attr)};
+  const Attr high = cell.attr & 0xF0;
+  Attr candidates[4] = {};
+  int n = 0;
+  if (hasNext && (next & 0xF0) == high) candidates[n++] = next;
+  if (state.attrKnown) candidates[n++] = static_cast<Attr>((state.attr & 0x0F) | high);
+  candidates[n++] = static_cast<Attr>(0x07 | high);
+  candidates[n++] = cell.attr;
+  ColourChoice best{candidates[0], colourChange(state, candidates[0])};
+  for (int i = 1; i < n; ++i) {
+    const Sequence change = colourChange(state, candidates[i]);
+    if (change.size < best.change.size) best = {candidates[i], change};
+  }
+  return best;
+}
+
+constexpr void applyColour(TerminalState& state, Attr attr) {
+  state.attr = attr;
+  state.attrKnown = true;
+  state.backgroundDefault = false;
+}
+
+constexpr Sequence relativeMove(int count, char direction) {
+  Sequence s;
+  csi::move(s, count, direction);
+  return s;
+}
+
+constexpr Sequence join(const Sequence& a, const Sequence& b) {
+  Sequence s = a;
+  s.add(b.view());
+  return s;
+}
+
+constexpr const Sequence& shorter(const Sequence& a, const Sequence& b) { return b.size < a.size ? b : a; }
+
+// The shortest way to put the cursor at (row, col): an absolute position,
+// or relative steps from where it is (CR is one byte to column 1).
+constexpr Sequence cursorMove(const TerminalState& state, int row, int col) {
+  Sequence absolute;
+  csi::position(absolute, row, col);
+  if (!state.cursorKnown) return absolute;
+  if (state.row == row && state.col == col) return {};
+
+  Sequence vertical;
+  if (row > state.row) vertical = relativeMove(row - state.row, 'B');
+  if (row < state.row) vertical = relativeMove(state.row - row, 'A');
+
+  Sequence toColumnOne;
+  toColumnOne.add('\r');
+  Sequence horizontal;
+  if (col == 1) {
+    horizontal = toColumnOne;
+  } else if (col > state.col) {
+    horizontal = relativeMove(col - state.col, 'C');
+  } else if (col < state.col) {
+    horizontal = shorter(relativeMove(state.col - col, 'D'), join(toColumnOne, relativeMove(col - 1, 'C')));
+  }
+  return shorter(absolute, join(vertical, horizontal));
+}
+
+// True when the next character written lands at (row, col) with no move.
+constexpr bool writesAt(const TerminalState& state, int row, int col) {
+  if (state.wrapPending) return state.row == row && state.col == col;
+  return state.cursorKnown && state.row == row && state.col == col;
+}
+
+template <typename Out>
+constexpr void moveTo(TerminalState& state, Out& out, int row, int col) {
+  TerminalState from = state;
+  if (from.wrapPending) from.cursorKnown = false;  // terminals disagree on where it rests
+  out.add(cursorMove(from, row, col).view());
+  state.cursorKnown = true;
+  state.wrapPending = false;
+  state.row = row;
+  state.col = col;
+}
+
+// What is to be written at a cell: the target's paint, or else what is
+// known to be on the screen already.
+constexpr const Paint& shownAt(const Canvas& target, const Canvas& shown, int row, int col) {
+  return target.at(row, col).painted ? target.at(row, col) : shown.at(row, col);
+}
+
+// For each column of a row, the colours of the next character (not a
+// blank) of the target's run after it, if the run has one: a blank takes
+// them when that saves a change.
+struct RowLookahead {
+  std::array<bool, kCols + 2> has{};
+  std::array<Attr, kCols + 2> attr{};
+
+  constexpr RowLookahead(const Canvas& target, int row) {
+    for (int col = target.right() - 1; col >= target.left(); --col) {
+      const Paint& p = target.at(row, col + 1);
+      if (!p.painted) continue;
+      if (p.ch != ' ') {
+        has[col] = true;
+        attr[col] = p.attr;
+      } else {
+        has[col] = has[col + 1];
+        attr[col] = attr[col + 1];
+      }
+    }
+  }
+};
+
+// Writes the cell the next character lands on.
+template <typename Out>
+constexpr void writeCell(TerminalState& state, Out& out, const RowLookahead& ahead, const Paint& cell, int row,
+                         int col) {
+  const bool same =
+      state.attrKnown && !(state.backgroundDefault && background(cell.attr) == 0) &&
+      (cell.ch == ' ' ? (state.attr & 0xF0) == (cell.attr & 0xF0) : state.attr == cell.attr);
+  if (!same) {
+    const ColourChoice colour = chooseColour(state, cell, ahead.has[col], ahead.attr[col]);
+    out.add(colour.change.view());
+    applyColour(state, colour.attr);
+  }
+  out.add(static_cast<char>(cell.ch));
+  if (col == kCols) {
+    state.cursorKnown = false;
+    state.wrapPending = true;
+    state.row = row + 1;
+    state.col = 1;
+  } else {
+    state.cursorKnown = true;
+    state.wrapPending = false;
+    state.row = row;
+    state.col = col + 1;
+  }
+}
+
+template <typename Out>
+constexpr void writeRun(TerminalState& state, Out& out, const Canvas& target, Canvas& shown,
+                        const RowLookahead& ahead, int row, int from, int to) {
+  for (int col = from; col < to; ++col) {
+    const Paint cell = shownAt(target, shown, row, col);
+    writeCell(state, out, ahead, cell, row, col);
+    shown.know(row, col, cell);
+  }
+}
+
+// True when stepping over the cells between the cursor and col by
+// rewriting them costs fewer bytes than moving the cursor.
+constexpr bool fillIsCheaper(const TerminalState& state, const Canvas& target, const Canvas& shown,
+                             const RowLookahead& ahead, int row, int col) {
+  if (!state.cursorKnown || state.wrapPending || state.row != row || col <= state.col ||
+      col - state.col > kLongestFill)
+    return false;
+  for (int c = state.col; c < col; ++c)
+    if (!shownAt(target, shown, row, c).painted) return false;
+  TerminalState filled = state;
+  ByteCount fill;
+  for (int c = state.col; c < col; ++c) writeCell(filled, fill, ahead, shownAt(target, shown, row, c), row, c);
+  TerminalState moved = state;
+  ByteCount move;
+  move.add(cursorMove(state, row, col).view());
+  moved.row = row, moved.col = col;
+  const Paint& cell = target.at(row, col);
+  ByteCount after;
+  writeCell(filled, fill, ahead, cell, row, col);
+  writeCell(moved, after, ahead, cell, row, col);
+  return fill.count < move.count + after.count;
+}
+
+// How many cells from col to the end of the row an erase would paint that
+// the screen does not show yet, or 0 when an erase would paint a cell
+// wrong (it paints every cell to column 80 blank in one background).
+constexpr int eraseGain(const Canvas& target, const Canvas& shown, int row, int col) {
+  const Paint& want = target.at(row, col);
+  if (want.ch != ' ') return 0;
+  int gain = 0;
+  for (int c = col; c <= kCols; ++c) {
+    const Paint& p = shownAt(target, shown, row, c);
+    if (!p.painted || p.ch != ' ' || background(p.attr) != background(want.attr)) return 0;
+    if (target.at(row, c).painted && !(shown.at(row, c).painted && looksAlike(target.at(row, c), shown.at(row, c))))
+      ++gain;
+  }
+  return gain;
+}
+
+template <typename Out>
+constexpr void eraseTail(TerminalState& state, Out& out, const Paint& blank, Canvas& shown, int row, int col) {
+  const ColourChoice colour = chooseColour(state, blank, false, 0);
+  out.add(colour.change.view());
+  applyColour(state, colour.attr);
+  csi::eraseToEndOfRow(out);
+  for (int c = col; c <= kCols; ++c) shown.know(row, c, Paint{' ', state.attr, true});
+}
+
+}  // namespace encoding
+
+// Appends the bytes that make the terminal show `target` where it paints,
+// given that it shows `before` where that paints (the rest unknown), and
+// updates `state` to what the terminal is left with.
+template <typename Out>
+constexpr void encode(const Canvas& target, const Canvas& before, TerminalState& state, Out& out) {
+  Canvas shown = before;
+  for (int row = target.top(); row <= target.bottom(); ++row) {
+    const encoding::RowLookahead ahead(target, row);
+    for (int col = target.left(); col <= target.right(); ++col) {
+      const Paint& want = target.at(row, col);
+      if (!want.painted) continue;
+      const Paint& had = shown.at(row, col);
+      if (had.painted && looksAlike(want, had)) continue;
+      if (encoding::eraseGain(target, shown, row, col) >= encoding::kShortestErase) {
+        encoding::moveTo(state, out, row, col);
+        encoding::eraseTail(state, out, want, shown, row, col);
+        continue;
+      }
+      // Writing the bottom right cell would scroll an ANSI.SYS screen.
+      if (row == kRows && col == kCols) {
+        if (want.ch == ' ') {
+          encoding::moveTo(state, out, row, col);
+          encoding::eraseTail(state, out, want, shown, row, col);
+        }
+        continue;
+      }
+      if (encoding::writesAt(state, row, col)) {
+        // already there
+      } else if (encoding::fillIsCheaper(state, target, shown, ahead, row, col)) {
+        encoding::writeRun(state, out, target, shown, ahead, row, state.col, col);
+      } else {
+        encoding::moveTo(state, out, row, col);
+      }
+      encoding::writeCell(state, out, ahead, want, row, col);
+      shown.know(row, col, want);
+    }
+  }
+}
+
+// A whole screen: clears it in the background most of its blanks have
+// (cells `target` leaves alone are black, as after a clear in black),
+// then paints the rest. The cursor is unknown after the clear.
+template <typename Out>
+constexpr void encodeScreen(const Canvas& target, TerminalState& state, Out& out) {
+  Canvas full = clearedScreen();
+  full.overlay(target);
+  int count[8] = {};
+  for (int row = 1; row <= kRows; ++row)
+    for (int col = 1; col <= kCols; ++col)
+      if (full.at(row, col).ch == ' ') ++count[background(full.at(row, col).attr)];
+  int bg = 0;
+  for (int b = 1; b < 8; ++b)
+    if (count[b] > count[bg]) bg = b;
+  const Attr clearAttr = on(lightGrey, static_cast<Colour>(bg));
+  out.add(encoding::chooseColour(state, Paint{' ', clearAttr, true}, false, 0).change.view());
+  encoding::applyColour(state, encoding::chooseColour(state, Paint{' ', clearAttr, true}, false, 0).attr);
+  csi::clearScreen(out);
+  state.cursorKnown = false;
+  state.wrapPending = false;
+  encode(full, clearedScreen(state.attr), state, out);
+}
+
+// Sets the colours, when what follows relies on them.
+template <typename Out>
+constexpr void setColour(TerminalState& state, Out& out, Attr attr) {
+  out.add(encoding::colourChange(state, attr).view());
+  encoding::applyColour(state, attr);
+}
+
+// Sets a background, any foreground (what follows sets its own).
+template <typename Out>
+constexpr void setBackground(TerminalState& state, Out& out, Attr attr) {
+  const encoding::ColourChoice colour = encoding::chooseColour(state, Paint{' ', attr, true}, false, 0);
+  out.add(colour.change.view());
+  encoding::applyColour(state, colour.attr);
+}
+
+// Resets the colours to the terminal's own, as a program leaves them.
+template <typename Out>
+constexpr void resetColour(TerminalState& state, Out& out) {
+  csi::reset(out);
+  state.attrKnown = true;
+  state.attr = 0x07;
+  state.backgroundDefault = true;
+}
+
+template <typename Out>
+constexpr void setCursor(TerminalState& state, Out& out, int row, int col) {
+  encoding::moveTo(state, out, row, col);
+}
+
+// A screen's bytes fixed at compile time: `draw(out)` is run once to
+// count them and once to keep them.
+template <typename Draw>
+constexpr std::size_t countOf(Draw draw) {
+  ByteCount count;
+  draw(count);
+  return count.count;
+}
+
+template <std::size_t N, typename Draw>
+constexpr FixedBytes<N> bytesOf(Draw draw) {
+  FixedBytes<N> bytes;
+  draw(bytes);
+  return bytes;
+}
+
+}  // namespace screen
