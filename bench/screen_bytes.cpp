@@ -8,7 +8,8 @@
 #include "converter/screens/banner_screen.h"
 #include "converter/screens/syntax_screen.h"
 #include "game/screens/board_screens.h"
-#include "game/shell/door.h"
+#include "game/screens/screens.h"
+#include "game/shell/shell.h"
 #include "pc/testing/test_pc.h"
 
 namespace {
@@ -33,15 +34,15 @@ class CountingLink final : public tumbla::RemoteLink {
   std::string sentBytes;
 };
 
-struct Call {
-  Call() {
+struct Line {
+  Line() {
     t.clock.set(1992, 3, 7, 10, 0, 0, 0);
-    door.info.speedText = "2400 BAUD";
-    door.info.callerFirstName = "JOHN";
-    door.info.callerLastName = "SMITH";
-    door.info.timeLimitText = "60";
-    door.playerFile = playerFile.c_str();
-    door.term.startTimeWatch();
+    call.term.info().speedText = "2400 BAUD";
+    call.term.info().callerFirstName = "JOHN";
+    call.term.info().callerLastName = "SMITH";
+    call.term.info().timeLimitText = "60";
+    records.playerFile = dir.file("tumbla.dat");
+    call.term.startTimeWatch();
   }
   // Bytes sent while `step` runs, until it ends or the keys run out.
   template <typename Step>
@@ -53,9 +54,10 @@ struct Call {
   }
   pc::TestPc t;
   pc::TempDir dir;
-  std::string playerFile = dir.file("tumbla.dat");
   CountingLink link;
-  tumbla::Door door{t.pc, link};
+  tumbla::Call call{t.pc, link};
+  tumbla::Game game;
+  tumbla::Records records;
 };
 
 template <std::size_t N>
@@ -70,7 +72,8 @@ std::size_t total(const std::string_view (&pieces)[N]) {
 // and the exit sequence.
 std::string keysOfAGame() {
   std::string keys = "\r";
-  for (int turn = 1; turn <= 13; ++turn) keys += "26662\r\r" + std::string(static_cast<std::size_t>(turn - 1), '2') + "\rY";
+  for (int turn = 1; turn <= 13; ++turn)
+    keys += "26662\r\r" + std::string(static_cast<std::size_t>(turn - 1), '2') + "\rY";
   return keys + "\r\r";
 }
 
@@ -89,17 +92,17 @@ int main() {
   row("dropmend banner (local)", total(dropmend::kBannerScreen));
   row("dropmend syntax (local)", total(dropmend::kSyntaxScreen));
   {
-    Call call;
-    row("instructions, 13 pages", call.sent(std::string(13, '\r'), [&] { tumbla::showInstructions(call.door); }));
+    Line call;
+    row("instructions, 13 pages", call.sent(std::string(13, '\r'), [&] { tumbla::showInstructions(call.call.term); }));
   }
   {
-    Call call;
-    row("top ten (empty file)", call.sent("\r", [&] { tumbla::showTopTen(call.door); }));
+    Line call;
+    row("top ten (empty file)", call.sent("\r", [&] { tumbla::showTopTen(call.call.term, call.records); }));
   }
   {
-    Call call;
-    const std::size_t menu = call.sent("", [&] { tumbla::sendMenuScreen(call.door); });
-    row("whole game", menu + call.sent(keysOfAGame(), [&] { tumbla::startGame(call.door); }));
+    Line call;
+    const std::size_t menu = call.sent("", [&] { tumbla::sendMenuScreen(call.call.term); });
+    row("whole game", menu + call.sent(keysOfAGame(), [&] { tumbla::startGame(call.call, call.game, call.records); }));
   }
   return 0;
 }

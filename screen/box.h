@@ -16,10 +16,9 @@ inline constexpr BoxStyle kDoubleBox{glyph::doubleTopLeft,    glyph::doubleHoriz
                                      glyph::doubleVertical,   glyph::doubleBottomLeft, glyph::doubleHorizontal,
                                      glyph::doubleBottomRight};
 // Double lines across, single lines down.
-inline constexpr BoxStyle kDoubleAcrossBox{glyph::singleDoubleTopLeft,    glyph::doubleHorizontal,
-                                           glyph::singleDoubleTopRight,   glyph::vertical,
-                                           glyph::singleDoubleBottomLeft, glyph::doubleHorizontal,
-                                           glyph::singleDoubleBottomRight};
+inline constexpr BoxStyle kDoubleAcrossBox{
+    glyph::singleDoubleTopLeft,    glyph::doubleHorizontal, glyph::singleDoubleTopRight,   glyph::vertical,
+    glyph::singleDoubleBottomLeft, glyph::doubleHorizontal, glyph::singleDoubleBottomRight};
 
 // The frame from (top, left) to (bottom, right), corners included; the
 // inside is left alone.

@@ -33,10 +33,13 @@ constexpr bool looksAlike(const Paint& a, const Paint& b) {
 class Canvas {
  public:
   // One cell. Control codes other than the two arrows would act instead
-  // of showing, so they are painted as blanks.
+  // of showing, so they are painted as blanks. Only a blank goes into the
+  // bottom right cell: writing a character there scrolls an ANSI.SYS
+  // screen, so only an erase can paint it.
   constexpr void put(int row, int col, Attr attr, std::uint8_t ch) {
     if (!inside(row, col)) return;
     if ((ch < 32 && ch != glyph::arrowUp && ch != glyph::arrowDown) || ch == 127) ch = ' ';
+    if (row == kRows && col == kCols && ch != ' ') return;
     cells_[index(row, col)] = {ch, attr, true};
     if (top_ == 0 || row < top_) top_ = row;
     if (row > bottom_) bottom_ = row;

@@ -187,9 +187,8 @@ struct RowLookahead {
 template <typename Out>
 constexpr void writeCell(TerminalState& state, Out& out, const RowLookahead& ahead, const Paint& cell, int row,
                          int col) {
-  const bool same =
-      state.attrKnown && !(state.backgroundDefault && background(cell.attr) == 0) &&
-      (cell.ch == ' ' ? (state.attr & 0xF0) == (cell.attr & 0xF0) : state.attr == cell.attr);
+  const bool same = state.attrKnown && !(state.backgroundDefault && background(cell.attr) == 0) &&
+                    (cell.ch == ' ' ? (state.attr & 0xF0) == (cell.attr & 0xF0) : state.attr == cell.attr);
   if (!same) {
     const ColourChoice colour = chooseColour(state, cell, ahead.has[col], ahead.attr[col]);
     out.add(colour.change.view());
@@ -210,8 +209,8 @@ constexpr void writeCell(TerminalState& state, Out& out, const RowLookahead& ahe
 }
 
 template <typename Out>
-constexpr void writeRun(TerminalState& state, Out& out, const Canvas& target, Canvas& shown,
-                        const RowLookahead& ahead, int row, int from, int to) {
+constexpr void writeRun(TerminalState& state, Out& out, const Canvas& target, Canvas& shown, const RowLookahead& ahead,
+                        int row, int from, int to) {
   for (int col = from; col < to; ++col) {
     const Paint cell = shownAt(target, shown, row, col);
     writeCell(state, out, ahead, cell, row, col);
@@ -223,8 +222,7 @@ constexpr void writeRun(TerminalState& state, Out& out, const Canvas& target, Ca
 // rewriting them costs fewer bytes than moving the cursor.
 constexpr bool fillIsCheaper(const TerminalState& state, const Canvas& target, const Canvas& shown,
                              const RowLookahead& ahead, int row, int col) {
-  if (!state.cursorKnown || state.wrapPending || state.row != row || col <= state.col ||
-      col - state.col > kLongestFill)
+  if (!state.cursorKnown || state.wrapPending || state.row != row || col <= state.col || col - state.col > kLongestFill)
     return false;
   for (int c = state.col; c < col; ++c)
     if (!shownAt(target, shown, row, c).painted) return false;
@@ -251,7 +249,7 @@ constexpr int eraseGain(const Canvas& target, const Canvas& shown, int row, int 
   int gain = 0;
   for (int c = col; c <= kCols; ++c) {
     const Paint& p = shownAt(target, shown, row, c);
-    if (!p.painted || p.ch != ' ' || background(p.attr) != background(want.attr)) return 0;
+    if (!p.painted || p.ch != ' ' || (p.attr & 0xF0) != (want.attr & 0xF0)) return 0;
     if (target.at(row, c).painted && !(shown.at(row, c).painted && looksAlike(target.at(row, c), shown.at(row, c))))
       ++gain;
   }

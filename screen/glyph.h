@@ -47,12 +47,12 @@ inline constexpr Glyph doubleTeeRight = 204;  // ╠
 inline constexpr Glyph doubleHorizontal = 205;
 
 // Double horizontal lines meeting single vertical ones.
-inline constexpr Glyph singleDoubleTeeLeft = 181;     // ╡
-inline constexpr Glyph singleDoubleTopRight = 184;    // ╕
+inline constexpr Glyph singleDoubleTeeLeft = 181;      // ╡
+inline constexpr Glyph singleDoubleTopRight = 184;     // ╕
 inline constexpr Glyph singleDoubleBottomRight = 190;  // ╛
-inline constexpr Glyph singleDoubleTeeRight = 198;    // ╞
-inline constexpr Glyph singleDoubleBottomLeft = 212;  // ╘
-inline constexpr Glyph singleDoubleTopLeft = 213;     // ╒
+inline constexpr Glyph singleDoubleTeeRight = 198;     // ╞
+inline constexpr Glyph singleDoubleBottomLeft = 212;   // ╘
+inline constexpr Glyph singleDoubleTopLeft = 213;      // ╒
 
 // Single horizontal lines meeting double vertical ones.
 inline constexpr Glyph doubleSingleTeeLeft = 182;   // ╢

@@ -4,15 +4,13 @@ namespace screen {
 
 std::string ScreenText::encode(TerminalState& state) const {
   Bytes out;
-  Canvas before;
   if (clear_) {
-    setBackground(state, out, clearAttr_);
-    csi::clearScreen(out);
-    state.cursorKnown = false;
-    state.wrapPending = false;
-    before = clearedScreen(state.attr);
+    Canvas full = clearedScreen(clearAttr_);
+    full.overlay(canvas_);
+    encodeScreen(full, state, out);
+  } else {
+    screen::encode(canvas_, Canvas{}, state, out);
   }
-  screen::encode(canvas_, before, state, out);
   if (cursorRow_ != 0) setCursor(state, out, cursorRow_, cursorCol_);
   if (reset_) resetColour(state, out);
   return std::move(out.bytes);

@@ -39,7 +39,13 @@ class ScreenText {
     return *this;
   }
   ScreenText& blanks(int count) { return repeat(' ', count); }
-  // Clears the whole screen in this background before the text.
+  // Cells painted elsewhere, over what this text paints so far.
+  ScreenText& paint(const Canvas& cells) {
+    canvas_.overlay(cells);
+    return *this;
+  }
+  // Clears the whole screen before the text; the cells it leaves alone
+  // are blanks in `background`.
   ScreenText& clearFirst(Attr background) {
     clear_ = true;
     clearAttr_ = background;

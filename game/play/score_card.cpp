@@ -4,9 +4,12 @@
 
 #include "game/play/scoring.h"
 #include "game/screens/score_card_layout.h"
-#include "game/screens/score_card_text.h"
+#include "screen/text.h"
 
 namespace tumbla {
+
+using screen::ScreenText;
+
 namespace {
 
 constexpr int kRefusalMs = 1500;

@@ -4,13 +4,16 @@
 
 #include "game/play/score_card.h"
 #include "game/play/scoring.h"
-#include "game/screens/score_card_text.h"
 #include "game/screens/screens.h"
 #include "game/screens/turn_play_draw.h"
 #include "game/screens/turn_play_layout.h"
 #include "game/shell/shell.h"
+#include "screen/text.h"
 
 namespace tumbla {
+
+using screen::ScreenText;
+
 namespace {
 
 constexpr int kTurns = 13;
@@ -23,7 +26,7 @@ void writeTurnCounters(Terminal& term, const Game& game) {
 
 // After T: true when the caller takes the roll.
 bool confirmTake(Terminal& term) {
-  ScreenText().at(kPromptRow, kPromptCol).colour("0;1;37;42m Are you Sure-Y/N ").send(term);
+  ScreenText().at(kPromptRow, kPromptCol).colour("0;1;37;42m").text(" Are you Sure-Y/N ").send(term);
   std::uint8_t key;
   do key = term.readKey();
   while (key != 'Y' && key != 'N');
@@ -32,7 +35,8 @@ bool confirmTake(Terminal& term) {
     return true;
   }
   writeTakeLabel(term);
-  ScreenText().colour("0;1;33;42m").repeat(kPromptEdgeChar, 3).send(term);
+  // The edge again where " Are you Sure-Y/N " was longer than the label.
+  ScreenText().colour("0;1;33;42m").at(kPromptRow, kPromptCol + 16).repeat(kPromptEdgeChar, 3).send(term);
   return false;
 }
 

@@ -2,29 +2,29 @@
 // the die under it down to be rolled, 8 brings it back up; T, Enter, R, P
 // and Q end the selection.
 #include "game/play/turn_play.h"
-#include "game/screens/score_card_text.h"
 #include "game/screens/turn_play_draw.h"
 #include "game/screens/turn_play_layout.h"
+#include "screen/text.h"
 
 namespace tumbla {
+
+using screen::ScreenText;
+
 namespace {
 
 constexpr int kNumLockMs = 2000;
 constexpr int kFarewellMs = 2500;
 
 void writeArrow(Terminal& term, const DiceSet& dice, int die) {
-  ScreenText t;
-  t.at(kArrowRow, arrowColOf(die));
-  if (dice.rollFlag[die - 1]) {
-    t.repeat(kArrowUp, 1);
-  } else {
-    t.colour(dice_style::kArea).repeat(kArrowDown, 1);
-  }
-  t.send(term);
+  ScreenText()
+      .at(kArrowRow, arrowColOf(die))
+      .colour(dice_style::kArea)
+      .repeat(dice.rollFlag[die - 1] ? kArrowUp : kArrowDown, 1)
+      .send(term);
 }
 
 void moveArrow(Terminal& term, const DiceSet& dice, int from, int to) {
-  ScreenText().at(kArrowRow, arrowColOf(from)).text(" ").send(term);
+  ScreenText().at(kArrowRow, arrowColOf(from)).colour(dice_style::kArea).text(" ").send(term);
   writeArrow(term, dice, to);
 }
 
@@ -43,7 +43,7 @@ void reselect(Terminal& term, DiceSet& dice, int die) {
 }
 
 void numLockWarning(Terminal& term, Game& game) {
-  ScreenText().at(kPromptRow, kPromptCol).colour("0;1;37;42mTurn NumLock on!").send(term);
+  ScreenText().at(kPromptRow, kPromptCol).colour("0;1;37;42m").text("Turn NumLock on!").send(term);
   term.delay(kNumLockMs);
   writeTakeLabel(term);
   --game.rollsThisTurn;  // the next pass counts this roll again
@@ -52,7 +52,7 @@ void numLockWarning(Terminal& term, Game& game) {
 
 // The quit prompt: Y or Enter ends the program, N returns to the turn.
 void confirmQuit(Terminal& term, Game& game) {
-  ScreenText().at(kPromptRow, kPromptCol).colour("0;1;37;42mAre you Sure-Y/n").send(term);
+  ScreenText().at(kPromptRow, kPromptCol).colour("0;1;37;42m").text("Are you Sure-Y/n").send(term);
   std::uint8_t key;
   do key = term.readKey();
   while (key != 'Y' && key != kEnter && key != 'N');
@@ -63,13 +63,14 @@ void confirmQuit(Terminal& term, Game& game) {
   }
   ScreenText()
       .at(kPromptRow, kPromptCol)
+      .colour(dice_style::kArea)
       .text(" Goodbye ")
       .text(shownName(term.info().callerFirstName))
       .colour("0;1;33;42m")
       .text(" ")
       .repeat(kPromptEdgeChar, 6)
       .send(term);
-  ScreenText().csi("0m").send(term);
+  ScreenText().resetAfter().send(term);
   term.delay(kFarewellMs);
   term.pc().exit(0);  // nothing of the game is recorded
 }

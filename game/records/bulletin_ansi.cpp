@@ -3,14 +3,19 @@
 // the BBS writes its own prompt.
 #include "game/records/bulletin.h"
 #include "game/screens/screens.h"
+#include "screen/text.h"
 
 namespace tumbla {
 
 std::string ansiBulletin(const TopTenTable& top) {
-  std::string out;
-  for (const std::string& text : topTenTexts(top)) out += text;
-  out += "\x1b[0m\x1b[23;1H";
-  return out;
+  screen::TerminalState state;
+  screen::Canvas shown;
+  return screen::ScreenText()
+      .clearFirst(screen::on(screen::lightGrey, screen::black))
+      .paint(topTenCanvas(top))
+      .cursorAfter(23, 1)
+      .resetAfter()
+      .encode(state, shown);
 }
 
 }  // namespace tumbla

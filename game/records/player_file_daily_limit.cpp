@@ -6,12 +6,25 @@ namespace tumbla {
 namespace {
 
 void sendRefusal(Terminal& term) {
-  term.sendText("\x1b[2J");
-  term.sendText("\x1b[1;37m\x1b[10;25HSorry " + shownName(term.info().callerFirstName).str() + " but you may only");
-  term.sendText("\x1b[1;37m\x1b[11;25Hplay \x1b[1;33mTumbla ");
-  term.sendText("\x1b[1;37mONCE a day");
-  term.sendText("\x1b[1;34m\x1b[12;25HPlease try again tomorrow...");
-  term.sendText("\x1b[0m");
+  using screen::sgr;
+  screen::ScreenText()
+      .clearFirst(screen::on(screen::lightGrey, screen::black))
+      .colour(sgr("1;37"))
+      .at(10, 25)
+      .text("Sorry ")
+      .text(shownName(term.info().callerFirstName).view())
+      .text(" but you may only")
+      .at(11, 25)
+      .text("play ")
+      .colour(sgr("1;33"))
+      .text("Tumbla ")
+      .colour(sgr("1;37"))
+      .text("ONCE a day")
+      .colour(sgr("1;34"))
+      .at(12, 25)
+      .text("Please try again tomorrow...")
+      .resetAfter()
+      .send(term);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // repaint of the redraw key.
 #include "game/screens/board_screens.h"
 
-#include "game/screens/board_screens_encoder.h"
 #include "game/screens/board_screens_layout.h"
 #include "game/screens/screens.h"
+#include "screen/encoder.h"
 
 namespace tumbla {
 
@@ -12,42 +12,31 @@ namespace {
 
 using namespace screen;
 
-constexpr std::string_view kClear = "\x1b[40m\x1b[2J";
-
-constexpr auto kMenuScreenDraft = [] {
-  ScreenBytes<4096> out;
-  out.add(kClear);
-  TerminalState state;  // the cursor and the foreground are unknown after the clear
-  encode(board::menuBoardCanvas(), clearedScreen(), state, out);
-  return out;
-}();
-static_assert(kMenuScreenDraft.fits());
-constexpr auto kMenuScreen = fixedScreen<kMenuScreenDraft.size()>(kMenuScreenDraft);
+// The whole screen: cleared, then the board with the menu box.
+constexpr auto drawMenuScreen = [](auto& out) {
+  TerminalState state;
+  encodeScreen(board::menuBoardCanvas(), state, out);
+};
+constexpr auto kMenuScreen = bytesOf<countOf(drawMenuScreen)>(drawMenuScreen);
 
 // From whatever an instruction page left: the dice box only.
-constexpr auto kMenuBoxDraft = [] {
+constexpr auto drawMenuBox = [](auto& out) {
   Canvas box = board::menuBoardCanvas();
   box.keepOnly(2, 14, 12, 63);
-  ScreenBytes<2048> out;
   TerminalState state;
   encode(box, Canvas{}, state, out);
-  return out;
-}();
-static_assert(kMenuBoxDraft.fits());
-constexpr auto kMenuBox = fixedScreen<kMenuBoxDraft.size()>(kMenuBoxDraft);
+};
+constexpr auto kMenuBox = bytesOf<countOf(drawMenuBox)>(drawMenuBox);
 
 // Over a game in progress: the scores already written stay.
-constexpr auto kBoardRepaintDraft = [] {
+constexpr auto drawBoardRepaint = [](auto& out) {
   Canvas c = board::boardCanvas();
   c.leave(15, board::kUpperScoreCol, 20, board::kUpperScoreCol + 1);
   c.leave(15, board::kLowerScoreCol, 21, board::kLowerScoreCol + 1);
-  ScreenBytes<4096> out;
   TerminalState state;
   encode(c, Canvas{}, state, out);
-  return out;
-}();
-static_assert(kBoardRepaintDraft.fits());
-constexpr auto kBoardRepaint = fixedScreen<kBoardRepaintDraft.size()>(kBoardRepaintDraft);
+};
+constexpr auto kBoardRepaint = bytesOf<countOf(drawBoardRepaint)>(drawBoardRepaint);
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 // The boxes drawn over the board: the title box when a game starts and the
 // points box at its end.
 #include "game/screens/board_screens.h"
-#include "game/screens/board_screens_encoder.h"
 #include "game/screens/screens.h"
+#include "screen/encoder.h"
 
 namespace tumbla {
 
@@ -17,50 +17,44 @@ constexpr Canvas titleBoxCanvas() {
   constexpr Attr kBanner = sgr("1;31;41");
   constexpr Attr kText = sgr("1;37;42");
   Canvas c;
-  c.fill(3, 16, 10, 61, kField, 219);
-  c.repeat(4, 18, 42, kBanner, 220);
-  c.put(5, 18, kBanner, 219);
+  c.fill(3, 16, 10, 61, kField, glyph::fullBlock);
+  c.repeat(4, 18, 42, kBanner, glyph::lowerHalf);
+  c.put(5, 18, kBanner, glyph::fullBlock);
   c.repeat(5, 19, 40, kBanner, ' ');
-  c.put(5, 59, kBanner, 219);
-  c.put(6, 18, kBanner, 219);
-  c.repeat(6, 19, 40, kBanner, 220);
-  c.put(6, 59, kBanner, 219);
+  c.put(5, 59, kBanner, glyph::fullBlock);
+  c.put(6, 18, kBanner, glyph::fullBlock);
+  c.repeat(6, 19, 40, kBanner, glyph::lowerHalf);
+  c.put(6, 59, kBanner, glyph::fullBlock);
   c.text(5, 23, kText, " Tumbla - version 1.3 ");
   c.text(10, 26, kText, "Press [Enter] to Roll...");
   return c;
 }
 
-constexpr auto kTitleBoxDraft = [] {
-  ScreenBytes<1024> out;
+constexpr auto drawTitleBox = [](auto& out) {
   TerminalState state;
   encode(titleBoxCanvas(), Canvas{}, state, out);
-  setColour(state, out, sgr("0"));
-  return out;
-}();
-static_assert(kTitleBoxDraft.fits());
-constexpr auto kTitleBox = fixedScreen<kTitleBoxDraft.size()>(kTitleBoxDraft);
+  resetColour(state, out);
+};
+constexpr auto kTitleBox = bytesOf<countOf(drawTitleBox)>(drawTitleBox);
 
 // A blue panel on rows 8 and 9 from column 20, with its shadow on the right
 // and below, half a row down.
 constexpr Canvas pointsBoxCanvas() {
   Canvas c;
   c.fill(8, 20, 9, 55, sgr("0;34;44"));
-  c.put(8, 56, sgr("0;30;42"), 220);
-  c.put(9, 56, sgr("0;30;42"), 219);
-  c.put(10, 20, sgr("0;32;44"), 220);
-  c.repeat(10, 21, 35, sgr("0;30;44"), 220);
-  c.put(10, 56, sgr("0;30;44"), 219);
+  c.put(8, 56, sgr("0;30;42"), glyph::lowerHalf);
+  c.put(9, 56, sgr("0;30;42"), glyph::fullBlock);
+  c.put(10, 20, sgr("0;32;44"), glyph::lowerHalf);
+  c.repeat(10, 21, 35, sgr("0;30;44"), glyph::lowerHalf);
+  c.put(10, 56, sgr("0;30;44"), glyph::fullBlock);
   return c;
 }
 
-constexpr auto kPointsBoxDraft = [] {
-  ScreenBytes<512> out;
+constexpr auto drawPointsBox = [](auto& out) {
   TerminalState state;
   encode(pointsBoxCanvas(), Canvas{}, state, out);
-  return out;
-}();
-static_assert(kPointsBoxDraft.fits());
-constexpr auto kPointsBox = fixedScreen<kPointsBoxDraft.size()>(kPointsBoxDraft);
+};
+constexpr auto kPointsBox = bytesOf<countOf(drawPointsBox)>(drawPointsBox);
 
 }  // namespace
 

@@ -2,8 +2,8 @@
 // and the caller's best games, and the captions of the time and turn counts.
 #include <string_view>
 
-#include "game/screens/board_screens_encoder.h"
 #include "game/screens/screens.h"
+#include "screen/canvas.h"
 
 namespace tumbla {
 
@@ -48,10 +48,7 @@ void drawBoardFrame(Terminal& term, const PlayerLookup& lookup) {
   c.text(21, 4, kCaption, " Used:");
   c.text(22, 4, kCaption, " Left:");
 
-  ScreenBytes<1024> out;
-  TerminalState state;
-  encode(c, Canvas{}, state, out);
-  term.sendScreen(out.view());
+  term.sendCanvas(c);
 }
 
 }  // namespace tumbla

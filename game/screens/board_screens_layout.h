@@ -5,11 +5,12 @@
 
 #include <string_view>
 
-#include "game/screens/board_screens_canvas.h"
+#include "screen/box.h"
+#include "screen/canvas.h"
 
-namespace tumbla::screen {
+namespace tumbla::board {
 
-namespace board {
+using namespace screen;
 
 inline constexpr Attr kField = sgr("44");
 inline constexpr Attr kShadowOnBlue = sgr("0;30;44");
@@ -42,7 +43,7 @@ inline constexpr CardRow kCardRows[] = {
     {15, "Ones  :", "Three of a kind:", "Left"},
     {16, "Twos  :", "Four of a kind :", "Right"},
     {17, "Threes:", "Full House     :", "Bonus"},
-    {18, "Fours :", "Small Straight :", "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"},
+    {18, "Fours :", "Small Straight :", ""},  // the rule
     {19, "Fives :", "Large Straight :", "Total"},
     {20, "Sixes :", "Quintor        :", ""},
     {21, "", "Chance         :", ""},
@@ -57,28 +58,18 @@ inline constexpr int kUpperScoreCol = 26;  // two columns, rows 15 to 20
 inline constexpr int kLowerScoreCol = 46;  // two columns, rows 15 to 21
 
 constexpr void paintDiceBox(Canvas& c) {
-  c.fill(3, 15, 11, 62, kDiceField);
-  c.put(2, 14, kDiceFrame, 213);
-  c.repeat(2, 15, 3, kDiceFrame, 205);
-  c.put(2, 18, kDiceFrame, 181);
+  filledBox(c, 2, 14, 12, 63, kDiceFrame, kDiceField, kDoubleAcrossBox);
+  // The title stands in the top edge between two tees.
+  c.put(2, 18, kDiceFrame, glyph::singleDoubleTeeLeft);
   c.put(2, 19, kDiceFrame, ' ');
   c.text(2, 20, kDiceTitle, "The Game Board");
   c.put(2, 34, kDiceFrame, ' ');
-  c.put(2, 35, kDiceFrame, 198);
-  c.repeat(2, 36, 27, kDiceFrame, 205);
-  c.put(2, 63, kDiceFrame, 184);
-  for (int row = 3; row <= 11; ++row) {
-    c.put(row, 14, kDiceFrame, 179);
-    c.put(row, 63, kDiceFrame, 179);
-  }
-  c.put(12, 14, kDiceFrame, 212);
-  c.repeat(12, 15, 48, kDiceFrame, 205);
-  c.put(12, 63, kDiceFrame, 190);
+  c.put(2, 35, kDiceFrame, glyph::singleDoubleTeeRight);
 }
 
 constexpr void paintDiceBoxShadow(Canvas& c) {
-  for (int row = 3; row <= 12; ++row) c.put(row, 64, kShadowOnBlue, 219);
-  c.repeat(13, 16, 49, kShadowOnBlue, 223);
+  for (int row = 3; row <= 12; ++row) c.put(row, 64, kShadowOnBlue, glyph::fullBlock);
+  c.repeat(13, 16, 49, kShadowOnBlue, glyph::upperHalf);
 }
 
 // "[", the key, "]" and the rest of the word: the key stands out.
@@ -91,47 +82,30 @@ constexpr int paintChoice(Canvas& c, int row, int col, char key, std::string_vie
 }
 
 constexpr void paintMenuBox(Canvas& c) {
-  c.fill(5, 19, 8, 56, kMenu);
-  c.put(5, 19, kMenu, 218);
-  c.repeat(5, 20, 2, kMenu, 196);
-  c.put(5, 22, kMenu, 180);
+  filledBox(c, 5, 19, 8, 56, kMenu, kMenu, kSingleBox);
+  // The title stands in the top edge between two tees.
+  c.put(5, 22, kMenu, glyph::teeLeft);
+  c.put(5, 23, kMenu, ' ');
   c.text(5, 24, kMenu, "Please Select One");
-  c.put(5, 42, kMenu, 195);
-  c.repeat(5, 43, 13, kMenu, 196);
-  c.put(5, 56, kMenu, 191);
-  for (int row = 6; row <= 7; ++row) {
-    c.put(row, 19, kMenu, 179);
-    c.put(row, 56, kMenu, 179);
-  }
+  c.put(5, 41, kMenu, ' ');
+  c.put(5, 42, kMenu, glyph::teeRight);
   paintChoice(c, 6, paintChoice(c, 6, 20, 'I', "nstructions  "), 'S', "tart The Game    ");
   paintChoice(c, 7, paintChoice(c, 7, 20, 'H', "igh Scores   "), 'E', "xit Back to Board");
-  c.put(8, 19, kMenu, 192);
-  c.repeat(8, 20, 36, kMenu, 196);
-  c.put(8, 56, kMenu, 217);
-  for (int row = 6; row <= 8; ++row) c.put(row, 57, kShadowOnGreen, 219);
-  c.repeat(9, 21, 37, kShadowOnGreen, 223);
+  for (int row = 6; row <= 8; ++row) c.put(row, 57, kShadowOnGreen, glyph::fullBlock);
+  c.repeat(9, 21, 37, kShadowOnGreen, glyph::upperHalf);
 }
 
 constexpr void paintScoreCard(Canvas& c) {
-  c.fill(15, 17, 21, 60, kCardField);
-  c.put(14, 16, kCardFrame, 201);
-  c.repeat(14, 17, 44, kCardFrame, 205);
-  c.put(14, 61, kCardFrame, 187);
-  for (int row = 15; row <= 21; ++row) {
-    c.put(row, 16, kCardFrame, 186);
-    c.put(row, 61, kCardFrame, 186);
-  }
-  c.put(22, 16, kCardFrame, 200);
-  c.repeat(22, 17, 44, kCardFrame, 205);
-  c.put(22, 61, kCardFrame, 188);
+  filledBox(c, 14, 16, 22, 61, kCardFrame, kCardField, kDoubleBox);
   for (const CardRow& r : kCardRows) {
     c.text(r.row, kUpperLabelCol, kCardLabel, r.upper);
     c.text(r.row, kLowerLabelCol, kCardLabel, r.lower);
     c.text(r.row, kCaptionCol, kCardCaption, r.caption);
   }
+  c.repeat(18, kCaptionCol, 10, kCardCaption, glyph::horizontal);  // the rule above the total
   for (int row = 15; row <= 21; ++row) c.put(row, 62, kShadowOnBlack, ' ');
-  c.put(22, 62, kShadowOnBlue, 219);
-  c.repeat(23, 18, 45, kShadowOnBlue, 223);
+  c.put(22, 62, kShadowOnBlue, glyph::fullBlock);
+  c.repeat(23, 18, 45, kShadowOnBlue, glyph::upperHalf);
 }
 
 // The whole board without the menu box: the dice box empty.
@@ -151,6 +125,4 @@ constexpr Canvas menuBoardCanvas() {
   return c;
 }
 
-}  // namespace board
-
-}  // namespace tumbla::screen
+}  // namespace tumbla::board

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "game/screens/board_screens_encoder.h"
 #include "game/screens/board_screens_layout.h"
 #include "game/screens/screens.h"
+#include "screen/encoder.h"
 
 namespace tumbla {
 
@@ -172,8 +172,7 @@ constexpr Canvas shownBefore(int page) {
 // Every cell of a page is in the page colour, so it stays set from the
 // first page on.
 template <int Page>
-constexpr auto pageDraft() {
-  ScreenBytes<1024> out;
+constexpr auto drawPage = [](auto& out) {
   TerminalState state;
   if (Page == 1) {
     setColour(state, out, kPageColour);
@@ -182,17 +181,13 @@ constexpr auto pageDraft() {
     state.attr = kPageColour;
   }
   encode(pageCanvas(Page), shownBefore(Page), state, out);
-  return out;
-}
+};
 
 template <int Page>
-constexpr auto kPageDraft = pageDraft<Page>();
-template <int Page>
-constexpr auto kPage = fixedScreen<kPageDraft<Page>.size()>(kPageDraft<Page>);
+constexpr auto kPage = bytesOf<countOf(drawPage<Page>)>(drawPage<Page>);
 
 template <std::size_t... Index>
 constexpr std::array<std::string_view, kPageCount> pageViews(std::index_sequence<Index...>) {
-  static_assert((kPageDraft<Index + 1>.fits() && ...));
   return {kPage<Index + 1>.view()...};
 }
 

@@ -1,9 +1,11 @@
 // Labels and totals of the score card box.
 #include "game/play/score_card.h"
 #include "game/screens/score_card_layout.h"
-#include "game/screens/score_card_text.h"
+#include "screen/text.h"
 
 namespace tumbla {
+
+using screen::ScreenText;
 
 void writeLabel(Terminal& term, const ScoreCard& card, int category, bool highlighted) {
   using namespace card_style;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/play/dice_set.h"
+#include "screen/glyph.h"
 
 namespace tumbla {
 
@@ -51,7 +52,7 @@ inline constexpr std::string_view kLowerBlank = "1;30;47m";
 
 // The message line lies on the box's top edge.
 inline constexpr int kMessageRow = 14, kMessageCol = 23;
-inline constexpr unsigned char kEdgeChar = 205;
+inline constexpr unsigned char kEdgeChar = screen::glyph::doubleHorizontal;
 
 // The totals column, beside the board's "Left", "Right", "Bonus" and "Total".
 inline constexpr int kTotalsCol = 57;

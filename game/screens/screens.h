@@ -7,6 +7,7 @@
 #include "game/records/records.h"
 #include "game/records/top_ten_table.h"
 #include "game/shell/terminal.h"
+#include "screen/canvas.h"
 
 namespace tumbla {
 
@@ -25,8 +26,8 @@ void showSyntaxScreen(pc::Console& console);
 
 // The month's top ten; waits for Enter itself.
 void showTopTen(Terminal& term, const Records& records);
-// The top-ten screen's texts in the order they are sent, without the
-// prompt for Enter: the fixed screen, the ten rows, the highest game.
-std::vector<std::string> topTenTexts(const TopTenTable& top);
+// What the top-ten screen paints, without the prompt for Enter: the
+// fixed screen, the ten rows, the highest game.
+screen::Canvas topTenCanvas(const TopTenTable& top);
 
 }  // namespace tumbla

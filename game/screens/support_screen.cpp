@@ -1,16 +1,15 @@
 // The notice the exit sequence shows before the caller goes back to the
 // board: where to get help with the game.
 #include "game/screens/board_screens.h"
-#include "game/screens/board_screens_encoder.h"
 #include "game/screens/screens.h"
+#include "screen/box.h"
+#include "screen/encoder.h"
 
 namespace tumbla {
 
 namespace {
 
 using namespace screen;
-
-constexpr std::string_view kClear = "\x1b[40m\x1b[2J";
 
 // A double frame over rows 1 to 9, columns 19 to 52, and its shadow one
 // column right and one row down.
@@ -21,19 +20,11 @@ constexpr Canvas supportCanvas() {
   constexpr Attr kShadow = sgr("1;30;40");
   Canvas c;
   c.fill(2, 20, 8, 51, kText);
-  c.put(1, 19, kFrame, 201);
-  c.repeat(1, 20, 32, kFrame, 205);
-  c.put(1, 52, kFrame, 187);
-  for (int row = 2; row <= 8; ++row) {
-    c.put(row, 19, kFrame, 186);
-    c.put(row, 52, kFrame, 186);
-  }
-  c.put(3, 19, kFrame, 199);
-  c.repeat(3, 20, 32, kFrame, 196);
-  c.put(3, 52, kFrame, 182);
-  c.put(9, 19, kFrame, 200);
-  c.repeat(9, 20, 32, kFrame, 205);
-  c.put(9, 52, kFrame, 188);
+  box(c, 1, 19, 9, 52, kFrame, kDoubleBox);
+  // The rule under the title.
+  c.put(3, 19, kFrame, glyph::doubleSingleTeeRight);
+  c.repeat(3, 20, 32, kFrame, glyph::horizontal);
+  c.put(3, 52, kFrame, glyph::doubleSingleTeeLeft);
 
   c.text(2, 26, kTitle, "Tumbla On-Line Game");
   c.text(4, 22, kText, "Questions or trouble with");
@@ -42,22 +33,18 @@ constexpr Canvas supportCanvas() {
   c.text(7, 22, kText, "who will help you or pass");
   c.text(8, 22, kText, "it on to the game's author.");
 
-  for (int row = 2; row <= 9; ++row) c.put(row, 53, kShadow, 219);
-  c.repeat(10, 20, 34, kShadow, 223);
+  for (int row = 2; row <= 9; ++row) c.put(row, 53, kShadow, glyph::fullBlock);
+  c.repeat(10, 20, 34, kShadow, glyph::upperHalf);
   return c;
 }
 
-constexpr auto kSupportDraft = [] {
-  ScreenBytes<1024> out;
-  out.add(kClear);
+constexpr auto drawSupport = [](auto& out) {
   TerminalState state;
-  encode(supportCanvas(), clearedScreen(), state, out);
+  encodeScreen(supportCanvas(), state, out);
   // What follows writes in its own foreground over a black screen.
   setBackground(state, out, sgr("40"));
-  return out;
-}();
-static_assert(kSupportDraft.fits());
-constexpr auto kSupport = fixedScreen<kSupportDraft.size()>(kSupportDraft);
+};
+constexpr auto kSupport = bytesOf<countOf(drawSupport)>(drawSupport);
 
 }  // namespace
 

@@ -3,16 +3,15 @@
 #include <string_view>
 
 #include "game/screens/board_screens.h"
-#include "game/screens/board_screens_encoder.h"
 #include "game/screens/screens.h"
+#include "screen/box.h"
+#include "screen/encoder.h"
 
 namespace tumbla {
 
 namespace {
 
 using namespace screen;
-
-constexpr std::string_view kClear = "\x1b[0m\x1b[2J";
 
 constexpr Attr kBar = sgr("1;37;44");
 constexpr Attr kCredit = sgr("0;36;44");
@@ -31,19 +30,7 @@ struct Box {
 };
 
 constexpr void frame(Canvas& c, const Box& box, int lines) {
-  const int right = box.left + box.width - 1;
-  const int bottom = box.top + lines + 1;
-  c.fill(box.top, box.left, bottom, right, kFrame);
-  c.put(box.top, box.left, kFrame, 218);
-  c.repeat(box.top, box.left + 1, box.width - 2, kFrame, 196);
-  c.put(box.top, right, kFrame, 191);
-  for (int row = box.top + 1; row < bottom; ++row) {
-    c.put(row, box.left, kFrame, 179);
-    c.put(row, right, kFrame, 179);
-  }
-  c.put(bottom, box.left, kFrame, 192);
-  c.repeat(bottom, box.left + 1, box.width - 2, kFrame, 196);
-  c.put(bottom, right, kFrame, 217);
+  filledBox(c, box.top, box.left, box.top + lines + 1, box.left + box.width - 1, kFrame, kFrame, kSingleBox);
 }
 
 constexpr void line(Canvas& c, const Box& box, int n, Attr attr, std::string_view text) {
@@ -91,19 +78,14 @@ constexpr Canvas syntaxCanvas() {
   return c;
 }
 
-constexpr auto kSyntaxDraft = [] {
-  ScreenBytes<2048> out;
-  out.add(kClear);
+constexpr auto drawSyntax = [](auto& out) {
   TerminalState state;
-  state.attrKnown = true;  // the reset before the clear
-  encode(syntaxCanvas(), clearedScreen(), state, out);
+  encodeScreen(syntaxCanvas(), state, out);
   // The shell's prompt follows, below the screen and in its own colours.
-  setColour(state, out, sgr("0"));
+  resetColour(state, out);
   setCursor(state, out, kBottomRow + 2, 1);
-  return out;
-}();
-static_assert(kSyntaxDraft.fits());
-constexpr auto kSyntax = fixedScreen<kSyntaxDraft.size()>(kSyntaxDraft);
+};
+constexpr auto kSyntax = bytesOf<countOf(drawSyntax)>(drawSyntax);
 
 }  // namespace
 

@@ -1,10 +1,12 @@
 // Die pictures and the fixed pieces of the dice area.
 #include "game/screens/turn_play_draw.h"
 
-#include "game/screens/score_card_text.h"
 #include "game/screens/turn_play_layout.h"
+#include "screen/text.h"
 
 namespace tumbla {
+
+using screen::ScreenText;
 
 void drawDie(Terminal& term, const DiceSet& dice, int die, int row) {
   const int col = kPictureCol[die - 1];
@@ -39,9 +41,12 @@ void writeTakeLabel(Terminal& term) {
       .colour("0;1;33;42m")
       .at(kPromptRow, kPromptCol)
       .text("<")
-      .colour("0;30;42mT")
-      .colour("0;1;33;42m>")
-      .colour("0;30;42make This Roll")
+      .colour("0;30;42m")
+      .text("T")
+      .colour("0;1;33;42m")
+      .text(">")
+      .colour("0;30;42m")
+      .text("ake This Roll")
       .send(term);
 }
 
@@ -55,7 +60,7 @@ void clearSelectionArea(Terminal& term, SelectionEnd end) {
     const int width = end == SelectionEnd::kOther && row == kArrowRow ? kArrowRowWidth : kWidth;
     ScreenText().at(row, kFromCol).colour(dice_style::kArea).repeat(' ', width).send(term);
   }
-  if (end == SelectionEnd::kOther) ScreenText().csi("0m").send(term);
+  if (end == SelectionEnd::kOther) ScreenText().resetAfter().send(term);
 }
 
 }  // namespace tumbla

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/play/dice_set.h"
+#include "screen/glyph.h"
 
 namespace tumbla {
 
@@ -18,8 +19,8 @@ inline constexpr int kArrowRow = 7;
 inline constexpr int kPictureWidth = 8;  // seven columns of face, one of shadow
 inline constexpr int kPictureHeight = 4;
 
-inline constexpr unsigned char kArrowDown = 25;  // under a die in the upper position
-inline constexpr unsigned char kArrowUp = 24;    // above a die in the lower position
+inline constexpr unsigned char kArrowDown = screen::glyph::arrowDown;  // under a die in the upper position
+inline constexpr unsigned char kArrowUp = screen::glyph::arrowUp;      // above a die in the lower position
 
 // Each face row: '#' a solid cell (219), 'o' a pip (223).
 inline constexpr std::array<std::array<std::string_view, 3>, 6> kFaces = {{
@@ -30,8 +31,9 @@ inline constexpr std::array<std::array<std::string_view, 3>, 6> kFaces = {{
     {"#o###o#", "###o###", "#o###o#"},  // 5
     {"#o###o#", "#o###o#", "#o###o#"},  // 6
 }};
-inline constexpr unsigned char kSolid = 219, kPip = 223;
-inline constexpr unsigned char kShadowTop = 220, kShadow = 219, kBottomEdge = 223;
+inline constexpr unsigned char kSolid = screen::glyph::fullBlock, kPip = screen::glyph::upperHalf;
+inline constexpr unsigned char kShadowTop = screen::glyph::lowerHalf, kShadow = screen::glyph::fullBlock,
+                               kBottomEdge = screen::glyph::upperHalf;
 
 namespace dice_style {
 inline constexpr std::string_view kFace = "0;1;37;40m";
@@ -44,6 +46,6 @@ inline constexpr std::string_view kArea = "0;1;37;42m";  // green field, arrows 
 // The bottom edge of the dice area, where the take label and the prompts stand.
 inline constexpr int kPromptRow = 12, kPromptCol = 31;
 inline constexpr int kPromptEdge = 18;
-inline constexpr unsigned char kPromptEdgeChar = 205;
+inline constexpr unsigned char kPromptEdgeChar = screen::glyph::doubleHorizontal;
 
 }  // namespace tumbla

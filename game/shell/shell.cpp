@@ -11,7 +11,11 @@ namespace tumbla {
 
 namespace {
 
-std::string csi(std::string_view params) { return std::string(ansiPrefix) + std::string(params); }
+using screen::on;
+using screen::ScreenText;
+using screen::sgr;
+
+constexpr screen::Attr kPlain = on(screen::lightGrey, screen::black);
 
 // The Error #1 screen: straight to the local console, never to a port.
 [[noreturn]] void showErrorOne(pc::Pc& pc) {
@@ -58,14 +62,31 @@ void setUpSerial(Terminal& term) {
 // For a caller the BBS knows without colour: can the terminal show ANSI?
 // Each line is 80 columns, so the terminal's wrap starts the next.
 void runColourTest(Terminal& term) {
-  term.sendText(csi("2J") + csi("0m"));
-  term.sendText("You are set as a \"Black-and-White\" user on this system. Tumbla uses ANSI Only.  ");
-  term.sendText("Due to the graphic nature of this game, you MUST have ANSI.SYS (or equivalent)  ");
-  term.sendText("installed on your system. To test this please answer Y or N to the following... ");
-  term.sendText("Can you see these colors?... " + csi("1;31mRED   ") + csi("1;33mYELLOW   ") + csi("1;32mGREEN"));
-  term.sendText(std::string(31, ' '));
-  term.sendText(csi("0m[Y]es - Continue and Play the Tumbla...") + std::string(41, ' '));
-  term.sendText("[N]o - Abort the game and go back to the board");
+  ScreenText()
+      .clearFirst(kPlain)
+      .colour(kPlain)
+      .at(1, 1)
+      .text("You are set as a \"Black-and-White\" user on this system. Tumbla uses ANSI Only.  ")
+      .at(2, 1)
+      .text("Due to the graphic nature of this game, you MUST have ANSI.SYS (or equivalent)  ")
+      .at(3, 1)
+      .text("installed on your system. To test this please answer Y or N to the following... ")
+      .at(4, 1)
+      .text("Can you see these colors?... ")
+      .colour(sgr("1;31"))
+      .text("RED   ")
+      .colour(sgr("1;33"))
+      .text("YELLOW   ")
+      .colour(sgr("1;32"))
+      .text("GREEN")
+      .blanks(31)
+      .colour(kPlain)
+      .at(5, 1)
+      .text("[Y]es - Continue and Play the Tumbla...")
+      .blanks(41)
+      .at(6, 1)
+      .text("[N]o - Abort the game and go back to the board")
+      .send(term);
   while (term.readKey() != 'Y') {
     if (term.lastKey() == 'N') term.pc().exit(0);
   }
@@ -74,9 +95,9 @@ void runColourTest(Terminal& term) {
 void sendWarning(Terminal& term, bool& warned, std::string_view text) {
   warned = true;
   term.bellToModem();
-  term.sendText(csi("0;1;37;42m") + csi("9;32H") + std::string(text));
+  ScreenText().colour(sgr("0;1;37;42")).at(9, 32).text(text).send(term);
   term.delay(2000);
-  term.sendText(csi("0;1;37;42m") + csi("9;32H") + std::string(15, ' '));
+  ScreenText().colour(sgr("0;1;37;42")).at(9, 32).blanks(15).send(term);
 }
 
 }  // namespace
@@ -131,9 +152,12 @@ void startGame(Call& call, Game& game, Records& records) {
   game.card.quinCount = 0;
   sendTitleBox(term);
   showSysopStatusLine(term.pc().console(), term.info());
+  term.forgetCursor();
   while (term.readKey() != kEnter) {
   }
-  for (const char* row : {"4;17H", "5;17H", "6;17H"}) term.sendText(csi("0;42m") + csi(row) + std::string(43, ' '));
+  ScreenText title;  // the title box's text rows, green again
+  for (int row = 4; row <= 6; ++row) title.colour(sgr("0;42")).at(row, 17).blanks(43);
+  title.send(term);
   game.turnsUsed = 0;
   game.card = ScoreCard{};
   if (!records.lookup.playedThisMonth) records.lookup.yourBestText = "-0-";
@@ -146,16 +170,23 @@ void watchTime(Call& call) {
   Terminal& term = call.term;
   TimeWarnings& warned = call.warned;
   // A trailing blank after "min." covers the dot a longer count left (100 to 99).
-  term.sendText(csi("0;1;33;44m") + csi("17;6H") + term.minutesLeftText().str() + " " + csi("0;1;37;44mmin. "));
+  ScreenText()
+      .colour(sgr("0;1;33;44"))
+      .at(17, 6)
+      .text(term.minutesLeftText().view())
+      .text(" ")
+      .colour(sgr("0;1;37;44"))
+      .text("min. ")
+      .send(term);
   const long left = term.minutesLeft();
   if (left == 3 && !warned.three) sendWarning(term, warned.three, "3 Minutes Left!");
   if (left == 2 && !warned.two) sendWarning(term, warned.two, "2 Minutes Left!");
   if (left == 1 && !warned.one) sendWarning(term, warned.one, "1 Minute Left!");
   if (left <= 0) {
     term.bellToModem();
-    term.sendText(csi("0;1;37;42m") + csi("9;31HSorry-Time is Up"));
+    ScreenText().colour(sgr("0;1;37;42")).at(9, 31).text("Sorry-Time is Up").send(term);
     term.delay(2000);
-    term.sendText(csi("0m") + csi("2J"));
+    ScreenText().clearFirst(kPlain).resetAfter().send(term);
     returnToBoard(term);  // the unfinished game is not recorded
   }
 }
@@ -163,10 +194,26 @@ void watchTime(Call& call) {
 void finishGame(Terminal& term, const Game& game, const Records& records) {
   recordGame(term, game.card, records);
   sendPointsBox(term);
-  term.sendText(csi("0;1;33;44m") + csi("8;28H") + std::to_string(game.card.grandTotal) + csi("0;1;37;44m Points ") +
-                shownName(term.info().callerFirstName).str() + "...");
-  term.sendText(csi("9;22HPress ") + csi("0;1;33;44m[") + csi("0;1;37;44mEnter") + csi("0;1;33;44m]"));
-  term.sendText(csi("0;1;37;44m to see High Scores."));
+  const screen::Attr text = sgr("0;1;37;44"), key = sgr("0;1;33;44");
+  ScreenText()
+      .colour(key)
+      .at(8, 28)
+      .number(game.card.grandTotal)
+      .colour(text)
+      .text(" Points ")
+      .text(shownName(term.info().callerFirstName).view())
+      .text("...")
+      .at(9, 22)
+      .text("Press ")
+      .colour(key)
+      .text("[")
+      .colour(text)
+      .text("Enter")
+      .colour(key)
+      .text("]")
+      .colour(text)
+      .text(" to see High Scores.")
+      .send(term);
   while (term.readKey() != kEnter) {
   }
   showTopTen(term, records);
@@ -175,11 +222,14 @@ void finishGame(Terminal& term, const Game& game, const Records& records) {
 
 void returnToBoard(Terminal& term) {
   sendSupportScreen(term);
-  term.sendText(csi("1;34m") + csi("13;25HNow returning you to..."));
+  // The support screen leaves a black background set.
+  const screen::Attr blue = on(screen::lightBlue, screen::black);
+  ScreenText().colour(blue).at(13, 25).text("Now returning you to...").send(term);
   term.delay(2000);
-  for (int row = 15; row >= 1; --row) term.sendText(csi(std::to_string(row) + ";10H") + csi("K"));
+  // Wiped from the bottom up, each row from column 10 to its end.
+  for (int row = 15; row >= 1; --row) ScreenText().colour(blue).at(row, 10).blanks(71).send(term);
   term.delay(500);
-  term.sendText(csi("0m"));
+  ScreenText().resetAfter().send(term);
   term.pc().exit(0);
 }
 
@@ -187,10 +237,12 @@ void showSysopStatusLine(pc::Console& console, const DropFileInfo& info) {
   console.textBackground(7);
   console.textColor(0);
   console.gotoXY(3, 24);
-  console.writeDirect(std::string(" \xFE    Name    \xFE   \xB3") + "      Tumbla ver 1.3       " +
-                      "\xB3  Baud  -  ComPort  - Locked ");
+  const std::string square(1, static_cast<char>(screen::glyph::square));
+  const std::string bar(1, static_cast<char>(screen::glyph::vertical));
+  console.writeDirect(" " + square + "    Name    " + square + "   " + bar + "      Tumbla ver 1.3       " + bar +
+                      "  Baud  -  ComPort  - Locked ");
   console.gotoXY(3, 25);
-  console.writeDirect(std::string(18, ' ') + "\xB3" + "   A Five-Dice Door Game   " + "\xB3" + std::string(29, ' '));
+  console.writeDirect(std::string(18, ' ') + bar + "   A Five-Dice Door Game   " + bar + std::string(29, ' '));
   console.textColor(15);
   console.gotoXY(4, 25);
   console.writeDirect(shownName(info.fullName()).view());

@@ -5,6 +5,8 @@
 
 #include "game/shell/caller_keys.h"
 
+#include "screen/pieces.h"
+
 namespace tumbla {
 
 namespace {
@@ -17,6 +19,11 @@ CountedString twoDigits(int value) {
 }  // namespace
 
 void Terminal::sendText(std::string_view text) {
+  shown_ = {};  // the text may move the cursor or change the colours
+  transmit(text);
+}
+
+void Terminal::transmit(std::string_view text) {
   pc_.console().write(text);  // the sysop sees it even when the carrier is gone
   if (info_.isLocal()) return;
   if (!link_.carrierPresent()) handleCarrierLoss();
@@ -24,11 +31,19 @@ void Terminal::sendText(std::string_view text) {
 }
 
 void Terminal::sendScreen(std::string_view screen) {
-  while (!screen.empty()) {
-    const std::size_t piece = std::min<std::size_t>(screen.size(), CountedString::kCapacity);
-    sendText(screen.substr(0, piece));
-    screen.remove_prefix(piece);
-  }
+  shown_ = {};
+  for (std::string_view piece : screen::pieces(screen, CountedString::kCapacity)) transmit(piece);
+}
+
+void Terminal::sendDrawn(const screen::ScreenText& text) {
+  const std::string bytes = text.encode(shown_);
+  for (std::string_view piece : screen::pieces(bytes, CountedString::kCapacity)) transmit(piece);
+}
+
+void Terminal::sendCanvas(const screen::Canvas& canvas) {
+  screen::Bytes out;
+  screen::encode(canvas, screen::Canvas{}, shown_, out);
+  for (std::string_view piece : screen::pieces(out.bytes, CountedString::kCapacity)) transmit(piece);
 }
 
 std::uint8_t Terminal::readKey() {
@@ -130,15 +145,16 @@ void Terminal::bellToModem() {
 void Terminal::handleCarrierLoss() {
   currentDateText();
   clockDigitsText();
-  const std::string box = "\xFE \xFE";
+  const std::string square(1, static_cast<char>(screen::glyph::square));
+  const std::string box = square + " " + square;
   pc::FileWriter log(pc_.dos());
   if (log.append("tumbla.log") == pc::kDosOk) {
     log.writeLine(" ");
-    log.writeLine(" " + box + " Tumbla On-Line Game error checking \xFE   ");
-    log.writeLine(" " + box + std::string(9, ' ') + "carrier dropped!!" + std::string(12, ' ') + "\xFE ");
+    log.writeLine(" " + box + " Tumbla On-Line Game error checking " + square + "   ");
+    log.writeLine(" " + box + std::string(9, ' ') + "carrier dropped!!" + std::string(12, ' ') + square + " ");
     log.writeLine("          On " + todayText_.str() + "  At " + clockText_.str());
     log.writeLine("              by " + info_.fullName().str());
-    log.writeLine(" " + std::string(42, '\xCD'));
+    log.writeLine(" " + std::string(42, static_cast<char>(screen::glyph::doubleHorizontal)));
     log.close();  // a log that cannot be written is lost; the call still ends
   }
   pc_.exit(0);

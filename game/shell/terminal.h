@@ -11,10 +11,12 @@
 #include "game/serial/remote_link.h"
 #include "game/shell/drop_file_info.h"
 #include "pc/pc.h"
+#include "screen/canvas.h"
+#include "screen/encoder.h"
+#include "screen/text.h"
 
 namespace tumbla {
 
-inline constexpr std::string_view ansiPrefix = "\x1b[";
 inline constexpr char kEnter = '\r';
 
 class Terminal {
@@ -22,8 +24,15 @@ class Terminal {
   Terminal(pc::Pc& pc, RemoteLink& link) : pc_(pc), link_(link) {}
 
   void sendText(std::string_view text);  // at most 255 bytes, sent unchanged
-  // Sends a longer fixed text in pieces of at most 255 bytes.
+  // Sends a longer fixed text in pieces of at most 255 bytes. What the
+  // terminal shows after it is not known to the drawn texts that follow.
   void sendScreen(std::string_view screen);
+  // Drawn texts: encoded from the cursor and colours the caller's
+  // terminal is known to have, and sent in pieces of at most 255 bytes.
+  void sendDrawn(const screen::ScreenText& text);
+  void sendCanvas(const screen::Canvas& canvas);
+  // Something else moved the local cursor (a direct console write).
+  void forgetCursor() { shown_.cursorKnown = shown_.wrapPending = false; }
   std::uint8_t readKey();  // waits; upper-cased into lastKey
   std::uint8_t lastKey() const { return lastKey_; }
 
@@ -54,10 +63,12 @@ class Terminal {
 
  private:
   std::int64_t nextMinuteMs();
+  void transmit(std::string_view text);  // to the console, then to the caller
   pc::Pc& pc_;
   RemoteLink& link_;
   DropFileInfo info_;
   std::uint8_t lastKey_ = 0;
+  screen::TerminalState shown_;  // what both ends show: the same bytes went to each
   long endMinute_ = 0;
   long minutesLeft_ = 0;
   std::int64_t startDay_ = 0;

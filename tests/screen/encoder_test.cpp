@@ -7,10 +7,10 @@
 #include <random>
 #include <string>
 
-#include "game/screens/board_screens_encoder.h"
 #include "pc/bios/console.h"
+#include "screen/encoder.h"
 
-namespace tumbla::screen {
+namespace screen {
 namespace {
 
 // An SGR sequence for any attribute, written the plain way.
@@ -99,11 +99,10 @@ TEST(ScreenEncoder, PaintsTheCanvasAndNothingElseFromAnyKnownState) {
     screen.setCursor(s.state.row, s.state.col);
     const pc::ScreenModel shownBefore = screen;
 
-    ScreenBytes<16384> out;
+    Bytes out;
     TerminalState state = s.state;
     encode(s.target, s.before, state, out);
-    ASSERT_TRUE(out.fits());
-    console.write(out.view());
+    console.write(out.bytes);
 
     for (int row = 1; row <= kRows; ++row) {
       for (int col = 1; col <= kCols; ++col) {
@@ -162,12 +161,14 @@ TEST(ScreenEncoder, SpendsNoByteWhereNothingChanges) {
   for (const Case& c : cases) {
     Canvas target, before;
     c.draw(target, before);
-    TerminalState state{true, 5, 10, true, 0x1F};
-    ScreenBytes<256> out;
+    TerminalState state;
+    state.cursorKnown = true, state.row = 5, state.col = 10;
+    state.attrKnown = true, state.attr = 0x1F;
+    ByteCount out;
     encode(target, before, state, out);
-    EXPECT_EQ(out.size(), c.bytes) << c.name;
+    EXPECT_EQ(out.count, c.bytes) << c.name;
   }
 }
 
 }  // namespace
-}  // namespace tumbla::screen
+}  // namespace screen
