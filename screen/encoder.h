@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "screen/canvas.h"
@@ -128,7 +129,9 @@ constexpr Sequence cursorMove(const TerminalState& state, int row, int col) {
   Sequence toColumnOne;
   toColumnOne.add('\r');
   Sequence horizontal;
-  if (col == 1) {
+  if (col == state.col) {
+    // only the row changes
+  } else if (col == 1) {
     horizontal = toColumnOne;
   } else if (col > state.col) {
     horizontal = relativeMove(col - state.col, 'C');
@@ -240,18 +243,35 @@ constexpr bool fillIsCheaper(const TerminalState& state, const Canvas& target, c
   return fill.count < move.count + after.count;
 }
 
-// How many cells from col to the end of the row an erase would paint that
-// the screen does not show yet, or 0 when an erase would paint a cell
-// wrong (it paints every cell to column 80 blank in one background).
-constexpr int eraseGain(const Canvas& target, const Canvas& shown, int row, int col) {
+// What erasing from col to the end of the row is worth: the cells it
+// paints that the screen does not show yet, less those it would spoil
+// that a later pass (`later`) must then paint again; 0 when it would
+// spoil a cell nothing paints again (CSI K paints every cell to column 80
+// blank in one background).
+constexpr int eraseGain(const Canvas& target, const Canvas& shown, const Canvas* later, int row, int col) {
   const Paint& want = target.at(row, col);
   if (want.ch != ' ') return 0;
+  const Paint erased{' ', want.attr, true};
   int gain = 0;
   for (int c = col; c <= kCols; ++c) {
-    const Paint& p = shownAt(target, shown, row, c);
-    if (!p.painted || p.ch != ' ' || (p.attr & 0xF0) != (want.attr & 0xF0)) return 0;
-    if (target.at(row, c).painted && !(shown.at(row, c).painted && looksAlike(target.at(row, c), shown.at(row, c))))
-      ++gain;
+    const Paint& t = target.at(row, c);
+    const Paint& s = shown.at(row, c);
+    const bool showsRight = t.painted && s.painted && looksAlike(t, s);
+    if (t.painted) {
+      if (looksAlike(t, erased)) {
+        if (!showsRight) ++gain;
+      } else if (later == nullptr) {
+        return 0;
+      } else if (showsRight) {
+        --gain;
+      }
+    } else if (s.painted && looksAlike(s, erased)) {
+      // stays as it is
+    } else if (later != nullptr && later->at(row, c).painted) {
+      if (s.painted && looksAlike(later->at(row, c), s)) --gain;
+    } else {
+      return 0;
+    }
   }
   return gain;
 }
@@ -270,9 +290,11 @@ constexpr void eraseTail(TerminalState& state, Out& out, const Paint& blank, Can
 // Appends the bytes that make the terminal show `target` where it paints,
 // given that it shows `before` where that paints (the rest unknown), and
 // updates `state` to what the terminal is left with.
+// `shown` is what the screen shows, kept up to date. With `later`, the
+// cells `later` paints may be spoiled on the way: a later pass paints them.
 template <typename Out>
-constexpr void encode(const Canvas& target, const Canvas& before, TerminalState& state, Out& out) {
-  Canvas shown = before;
+constexpr void encodeOver(const Canvas& target, Canvas& shown, TerminalState& state, Out& out,
+                          const Canvas* later = nullptr) {
   for (int row = target.top(); row <= target.bottom(); ++row) {
     const encoding::RowLookahead ahead(target, row);
     for (int col = target.left(); col <= target.right(); ++col) {
@@ -280,7 +302,9 @@ constexpr void encode(const Canvas& target, const Canvas& before, TerminalState&
       if (!want.painted) continue;
       const Paint& had = shown.at(row, col);
       if (had.painted && looksAlike(want, had)) continue;
-      if (encoding::eraseGain(target, shown, row, col) >= encoding::kShortestErase) {
+      // Cells of this row to the right are written later in this pass.
+      if (encoding::eraseGain(target, shown, later != nullptr ? later : &target, row, col) >=
+          encoding::kShortestErase) {
         encoding::moveTo(state, out, row, col);
         encoding::eraseTail(state, out, want, shown, row, col);
         continue;
@@ -306,6 +330,110 @@ constexpr void encode(const Canvas& target, const Canvas& before, TerminalState&
   }
 }
 
+template <typename Out>
+constexpr void encode(const Canvas& target, const Canvas& before, TerminalState& state, Out& out) {
+  Canvas shown = before;
+  encodeOver(target, shown, state, out);
+}
+
+namespace encoding {
+
+// The blanks of one background that the screen does not show yet.
+constexpr Canvas blanksOf(const Canvas& target, const Canvas& shown, int bg) {
+  Canvas pass;
+  for (int row = target.top(); row <= target.bottom(); ++row)
+    for (int col = target.left(); col <= target.right(); ++col) {
+      const Paint& p = target.at(row, col);
+      if (!p.painted || p.ch != ' ' || background(p.attr) != bg) continue;
+      if (shown.at(row, col).painted && looksAlike(p, shown.at(row, col))) continue;
+      pass.put(row, col, p.attr, p.ch);
+    }
+  return pass;
+}
+
+// An order of writing: first the blanks of each background in `before`
+// (up to eight, -1 ends the list), then everything but the blanks of the
+// backgrounds in `after`, then those. Painting the blanks of one colour
+// in one pass spares the colour changes that alternating rows of boxes
+// and edges cost.
+struct Passes {
+  int before[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  int after[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+};
+
+template <typename Out>
+constexpr void encodeInPasses(const Canvas& target, const Canvas& before, TerminalState& state, Out& out,
+                              const Passes& passes) {
+  Canvas shown = before;
+  for (int bg : passes.before) {
+    if (bg < 0) break;
+    encodeOver(blanksOf(target, shown, bg), shown, state, out, &target);
+  }
+  Canvas main = target;
+  for (int bg : passes.after) {
+    if (bg < 0) break;
+    for (int row = target.top(); row <= target.bottom(); ++row)
+      for (int col = target.left(); col <= target.right(); ++col) {
+        const Paint& p = target.at(row, col);
+        if (p.painted && p.ch == ' ' && background(p.attr) == bg) main.leave(row, col, row, col);
+      }
+  }
+  encodeOver(main, shown, state, out, &target);
+  for (int bg : passes.after) {
+    if (bg < 0) break;
+    encodeOver(blanksOf(target, shown, bg), shown, state, out, &target);
+  }
+}
+
+// The orders worth trying for a target: none; each background's blanks
+// first, by how many there are, most first or fewest first; black's
+// first; black's last; the second most common last.
+inline constexpr int kOrders = 6;
+
+constexpr void candidateOrders(const Canvas& target, Passes (&orders)[kOrders]) {
+  int count[8] = {};
+  for (int row = target.top(); row <= target.bottom(); ++row)
+    for (int col = target.left(); col <= target.right(); ++col)
+      if (target.at(row, col).painted && target.at(row, col).ch == ' ') ++count[background(target.at(row, col).attr)];
+  int byCount[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+  for (int i = 0; i < 8; ++i)
+    for (int k = i + 1; k < 8; ++k)
+      if (count[byCount[k]] > count[byCount[i]]) {
+        const int t = byCount[i];
+        byCount[i] = byCount[k];
+        byCount[k] = t;
+      }
+  int used = 0;
+  while (used < 8 && count[byCount[used]] > 0) ++used;
+  for (int i = 0; i < used; ++i) {
+    orders[1].before[i] = byCount[i];
+    orders[2].before[i] = byCount[used - 1 - i];
+  }
+  orders[3].before[0] = 0;
+  orders[4].after[0] = 0;
+  // The second most common blanks last (the most common are likely what
+  // a clear painted).
+  if (used > 1) orders[5].after[0] = byCount[1];
+}
+
+}  // namespace encoding
+
+// The same as encode, in whichever order of writing costs fewest bytes.
+template <typename Out>
+constexpr void encodeBest(const Canvas& target, const Canvas& before, TerminalState& state, Out& out) {
+  encoding::Passes orders[encoding::kOrders];
+  encoding::candidateOrders(target, orders);
+  int best = 0;
+  std::size_t bestCount = 0;
+  for (int i = 0; i < encoding::kOrders; ++i) {
+    TerminalState trial = state;
+    ByteCount count;
+    encoding::encodeInPasses(target, before, trial, count, orders[i]);
+    if (i == 0 || count.count < bestCount) best = i, bestCount = count.count;
+  }
+  encoding::encodeInPasses(target, before, state, out, orders[best]);
+}
+
 // A whole screen: clears it in the background most of its blanks have
 // (cells `target` leaves alone are black, as after a clear in black),
 // then paints the rest. The cursor is unknown after the clear.
@@ -320,13 +448,14 @@ constexpr void encodeScreen(const Canvas& target, TerminalState& state, Out& out
   int bg = 0;
   for (int b = 1; b < 8; ++b)
     if (count[b] > count[bg]) bg = b;
-  const Attr clearAttr = on(lightGrey, static_cast<Colour>(bg));
-  out.add(encoding::chooseColour(state, Paint{' ', clearAttr, true}, false, 0).change.view());
-  encoding::applyColour(state, encoding::chooseColour(state, Paint{' ', clearAttr, true}, false, 0).attr);
+  const encoding::ColourChoice clear =
+      encoding::chooseColour(state, Paint{' ', on(lightGrey, static_cast<Colour>(bg)), true}, false, 0);
+  out.add(clear.change.view());
+  encoding::applyColour(state, clear.attr);
   csi::clearScreen(out);
   state.cursorKnown = false;
   state.wrapPending = false;
-  encode(full, clearedScreen(state.attr), state, out);
+  encodeBest(full, clearedScreen(state.attr), state, out);
 }
 
 // Sets the colours, when what follows relies on them.
@@ -358,20 +487,14 @@ constexpr void setCursor(TerminalState& state, Out& out, int row, int col) {
   encoding::moveTo(state, out, row, col);
 }
 
-// A screen's bytes fixed at compile time: `draw(out)` is run once to
-// count them and once to keep them.
+// A fixed screen's bytes, drawn once when first sent: `draw(out)` writes
+// them. (The encoder can run at compile time too, but trying every order
+// of writing on a whole screen is more work than a compiler allows.)
 template <typename Draw>
-constexpr std::size_t countOf(Draw draw) {
-  ByteCount count;
-  draw(count);
-  return count.count;
-}
-
-template <std::size_t N, typename Draw>
-constexpr FixedBytes<N> bytesOf(Draw draw) {
-  FixedBytes<N> bytes;
-  draw(bytes);
-  return bytes;
+std::string drawnOnce(Draw draw) {
+  Bytes out;
+  draw(out);
+  return std::move(out.bytes);
 }
 
 }  // namespace screen

@@ -9,7 +9,7 @@ std::string ScreenText::encode(TerminalState& state) const {
     full.overlay(canvas_);
     encodeScreen(full, state, out);
   } else {
-    screen::encode(canvas_, Canvas{}, state, out);
+    encodeBest(canvas_, Canvas{}, state, out);
   }
   if (cursorRow_ != 0) setCursor(state, out, cursorRow_, cursorCol_);
   if (reset_) resetColour(state, out);

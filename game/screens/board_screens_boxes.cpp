@@ -30,12 +30,11 @@ constexpr Canvas titleBoxCanvas() {
   return c;
 }
 
-constexpr auto drawTitleBox = [](auto& out) {
+const auto drawTitleBox = [](auto& out) {
   TerminalState state;
-  encode(titleBoxCanvas(), Canvas{}, state, out);
+  encodeBest(titleBoxCanvas(), Canvas{}, state, out);
   resetColour(state, out);
 };
-constexpr auto kTitleBox = bytesOf<countOf(drawTitleBox)>(drawTitleBox);
 
 // A blue panel on rows 8 and 9 from column 20, with its shadow on the right
 // and below, half a row down.
@@ -50,16 +49,21 @@ constexpr Canvas pointsBoxCanvas() {
   return c;
 }
 
-constexpr auto drawPointsBox = [](auto& out) {
+const auto drawPointsBox = [](auto& out) {
   TerminalState state;
-  encode(pointsBoxCanvas(), Canvas{}, state, out);
+  encodeBest(pointsBoxCanvas(), Canvas{}, state, out);
 };
-constexpr auto kPointsBox = bytesOf<countOf(drawPointsBox)>(drawPointsBox);
 
 }  // namespace
 
-std::string_view titleBoxScreen() { return kTitleBox.view(); }
-std::string_view pointsBoxScreen() { return kPointsBox.view(); }
+std::string_view titleBoxScreen() {
+  static const std::string bytes = drawnOnce(drawTitleBox);
+  return bytes;
+}
+std::string_view pointsBoxScreen() {
+  static const std::string bytes = drawnOnce(drawPointsBox);
+  return bytes;
+}
 
 void sendTitleBox(Terminal& term) { term.sendScreen(titleBoxScreen()); }
 void sendPointsBox(Terminal& term) { term.sendScreen(pointsBoxScreen()); }

@@ -3,8 +3,8 @@
 // that differ from the page before it (the first from the menu's board),
 // so turning a page costs the caller little.
 #include <array>
+#include <string>
 #include <string_view>
-#include <utility>
 
 #include "game/screens/board_screens_layout.h"
 #include "game/screens/screens.h"
@@ -171,29 +171,27 @@ constexpr Canvas shownBefore(int page) {
 
 // Every cell of a page is in the page colour, so it stays set from the
 // first page on.
-template <int Page>
-constexpr auto drawPage = [](auto& out) {
-  TerminalState state;
-  if (Page == 1) {
-    setColour(state, out, kPageColour);
-  } else {
-    state.attrKnown = true;
-    state.attr = kPageColour;
-  }
-  encode(pageCanvas(Page), shownBefore(Page), state, out);
-};
-
-template <int Page>
-constexpr auto kPage = bytesOf<countOf(drawPage<Page>)>(drawPage<Page>);
-
-template <std::size_t... Index>
-constexpr std::array<std::string_view, kPageCount> pageViews(std::index_sequence<Index...>) {
-  return {kPage<Index + 1>.view()...};
+std::string drawPage(int page) {
+  return drawnOnce([page](auto& out) {
+    TerminalState state;
+    if (page == 1) {
+      setColour(state, out, kPageColour);
+    } else {
+      state.attrKnown = true;
+      state.attr = kPageColour;
+    }
+    encodeBest(pageCanvas(page), shownBefore(page), state, out);
+  });
 }
 
-constexpr std::array<std::string_view, kPageCount> kPageBytes = pageViews(std::make_index_sequence<kPageCount>());
-
-std::string_view pageBytes(int page) { return kPageBytes[static_cast<std::size_t>(page - 1)]; }
+std::string_view pageBytes(int page) {
+  static const std::array<std::string, kPageCount> pages = [] {
+    std::array<std::string, kPageCount> all;
+    for (int p = 1; p <= kPageCount; ++p) all[static_cast<std::size_t>(p - 1)] = drawPage(p);
+    return all;
+  }();
+  return pages[static_cast<std::size_t>(page - 1)];
+}
 
 }  // namespace
 

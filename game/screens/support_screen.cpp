@@ -38,17 +38,19 @@ constexpr Canvas supportCanvas() {
   return c;
 }
 
-constexpr auto drawSupport = [](auto& out) {
+const auto drawSupport = [](auto& out) {
   TerminalState state;
   encodeScreen(supportCanvas(), state, out);
   // What follows writes in its own foreground over a black screen.
   setBackground(state, out, sgr("40"));
 };
-constexpr auto kSupport = bytesOf<countOf(drawSupport)>(drawSupport);
 
 }  // namespace
 
-std::string_view supportScreen() { return kSupport.view(); }
+std::string_view supportScreen() {
+  static const std::string bytes = drawnOnce(drawSupport);
+  return bytes;
+}
 
 void sendSupportScreen(Terminal& term) { term.sendScreen(supportScreen()); }
 

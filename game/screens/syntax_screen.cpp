@@ -78,18 +78,20 @@ constexpr Canvas syntaxCanvas() {
   return c;
 }
 
-constexpr auto drawSyntax = [](auto& out) {
+const auto drawSyntax = [](auto& out) {
   TerminalState state;
   encodeScreen(syntaxCanvas(), state, out);
   // The shell's prompt follows, below the screen and in its own colours.
   resetColour(state, out);
   setCursor(state, out, kBottomRow + 2, 1);
 };
-constexpr auto kSyntax = bytesOf<countOf(drawSyntax)>(drawSyntax);
 
 }  // namespace
 
-std::string_view syntaxScreen() { return kSyntax.view(); }
+std::string_view syntaxScreen() {
+  static const std::string bytes = drawnOnce(drawSyntax);
+  return bytes;
+}
 
 void showSyntaxScreen(pc::Console& console) { console.write(syntaxScreen()); }
 

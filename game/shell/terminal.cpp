@@ -42,7 +42,7 @@ void Terminal::sendDrawn(const screen::ScreenText& text) {
 
 void Terminal::sendCanvas(const screen::Canvas& canvas) {
   screen::Bytes out;
-  screen::encode(canvas, screen::Canvas{}, shown_, out);
+  screen::encodeBest(canvas, screen::Canvas{}, shown_, out);
   for (std::string_view piece : screen::pieces(out.bytes, CountedString::kCapacity)) transmit(piece);
 }
 
