@@ -2,6 +2,7 @@
 // the menu to the caller's return to the board. A caller at 2400 bps waits
 // about 4 ms for every byte, so these are the figures to keep small.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ class CountingLink final : public tumbla::RemoteLink {
   bool receiveBufferEmpty() override { return true; }
   std::uint8_t receiveByte() override { return 0; }
   void sendBytes(const char* data, std::size_t count) override {
+    if (getenv("SHOW_SENDS")) {
+      fwrite(data, 1, count, stderr);
+      fputc(0x01, stderr);
+    }
     bytes += count;
     sentBytes.append(data, count);
   }

@@ -63,9 +63,10 @@ class ScreenText {
     return *this;
   }
 
-  // The bytes that draw it, from what `state` says the terminal shows;
-  // `state` is left with what the terminal shows after them.
-  std::string encode(TerminalState& state) const;
+  // The bytes that draw it, from what `state` says the terminal has and
+  // `shown` says the screen shows; both are left with what the terminal
+  // shows after them.
+  std::string encode(TerminalState& state, Canvas& shown) const;
   // Sent through anything that sends drawn texts (the game's terminal).
   template <typename Sender>
   void send(Sender& sender) const {

@@ -13,26 +13,40 @@ namespace {
 using namespace screen;
 
 // The whole screen: cleared, then the board with the menu box.
+constexpr Canvas menuScreenCanvas() {
+  Canvas c = clearedScreen();
+  c.overlay(board::menuBoardCanvas());
+  return c;
+}
+
 const auto drawMenuScreen = [](auto& out) {
   TerminalState state;
-  encodeScreen(board::menuBoardCanvas(), state, out);
+  encodeScreen(menuScreenCanvas(), state, out);
 };
 
 // From whatever an instruction page left: the dice box only.
-const auto drawMenuBox = [](auto& out) {
+constexpr Canvas menuBoxCanvas() {
   Canvas box = board::menuBoardCanvas();
   box.keepOnly(2, 14, 12, 63);
+  return box;
+}
+
+const auto drawMenuBox = [](auto& out) {
   TerminalState state;
-  encodeBest(box, Canvas{}, state, out);
+  encodeBest(menuBoxCanvas(), Canvas{}, state, out);
 };
 
 // Over a game in progress: the scores already written stay.
-const auto drawBoardRepaint = [](auto& out) {
+constexpr Canvas boardRepaintCanvas() {
   Canvas c = board::boardCanvas();
   c.leave(15, board::kUpperScoreCol, 20, board::kUpperScoreCol + 1);
   c.leave(15, board::kLowerScoreCol, 21, board::kLowerScoreCol + 1);
+  return c;
+}
+
+const auto drawBoardRepaint = [](auto& out) {
   TerminalState state;
-  encodeBest(c, Canvas{}, state, out);
+  encodeBest(boardRepaintCanvas(), Canvas{}, state, out);
 };
 
 }  // namespace
@@ -50,8 +64,17 @@ std::string_view boardRepaint() {
   return bytes;
 }
 
-void sendMenuScreen(Terminal& term) { term.sendScreen(menuScreen()); }
-void sendMenuBox(Terminal& term) { term.sendScreen(menuBoxScreen()); }
-void repaintBoard(Terminal& term) { term.sendScreen(boardRepaint()); }
+void sendMenuScreen(Terminal& term) {
+  static const Canvas shows = menuScreenCanvas();
+  term.sendScreen(menuScreen(), shows);
+}
+void sendMenuBox(Terminal& term) {
+  static const Canvas shows = menuBoxCanvas();
+  term.sendScreen(menuBoxScreen(), shows);
+}
+void repaintBoard(Terminal& term) {
+  static const Canvas shows = boardRepaintCanvas();
+  term.sendScreen(boardRepaint(), shows);
+}
 
 }  // namespace tumbla

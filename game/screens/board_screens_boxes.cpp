@@ -6,9 +6,9 @@
 
 namespace tumbla {
 
-namespace {
-
 using namespace screen;
+
+namespace {
 
 // Rows 3 to 10, columns 16 to 61, over the dice box: a green field with a
 // red banner holding the title, and the prompt to start.
@@ -65,7 +65,13 @@ std::string_view pointsBoxScreen() {
   return bytes;
 }
 
-void sendTitleBox(Terminal& term) { term.sendScreen(titleBoxScreen()); }
-void sendPointsBox(Terminal& term) { term.sendScreen(pointsBoxScreen()); }
+void sendTitleBox(Terminal& term) {
+  static const Canvas shows = titleBoxCanvas();
+  term.sendScreen(titleBoxScreen(), shows);
+}
+void sendPointsBox(Terminal& term) {
+  static const Canvas shows = pointsBoxCanvas();
+  term.sendScreen(pointsBoxScreen(), shows);
+}
 
 }  // namespace tumbla

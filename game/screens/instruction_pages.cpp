@@ -12,9 +12,9 @@
 
 namespace tumbla {
 
-namespace {
-
 using namespace screen;
+
+namespace {
 
 constexpr Attr kPageColour = sgr("0;1;37;42");
 constexpr int kTextCol = 16;
@@ -197,14 +197,14 @@ std::string_view pageBytes(int page) {
 
 void showInstructions(Terminal& term) {
   for (int page = 1; page < kPageCount; ++page) {
-    term.sendScreen(pageBytes(page));
+    term.sendScreen(pageBytes(page), pageCanvas(page));
     term.askContinue();
     if (term.lastKey() == 'N') {  // the menu box comes back at once
       sendMenuBox(term);
       return;
     }
   }
-  term.sendScreen(pageBytes(kPageCount));
+  term.sendScreen(pageBytes(kPageCount), pageCanvas(kPageCount));
   while (term.readKey() != kEnter) {
   }
   sendMenuBox(term);

@@ -7,9 +7,9 @@
 
 namespace tumbla {
 
-namespace {
-
 using namespace screen;
+
+namespace {
 
 // A double frame over rows 1 to 9, columns 19 to 52, and its shadow one
 // column right and one row down.
@@ -52,6 +52,13 @@ std::string_view supportScreen() {
   return bytes;
 }
 
-void sendSupportScreen(Terminal& term) { term.sendScreen(supportScreen()); }
+void sendSupportScreen(Terminal& term) {
+  static const Canvas shows = [] {
+    Canvas c = clearedScreen();
+    c.overlay(supportCanvas());
+    return c;
+  }();
+  term.sendScreen(supportScreen(), shows);
+}
 
 }  // namespace tumbla

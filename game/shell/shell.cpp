@@ -152,7 +152,7 @@ void startGame(Call& call, Game& game, Records& records) {
   game.card.quinCount = 0;
   sendTitleBox(term);
   showSysopStatusLine(term.pc().console(), term.info());
-  term.forgetCursor();
+  term.forgetLocalWrite(24, 25);
   while (term.readKey() != kEnter) {
   }
   ScreenText title;  // the title box's text rows, green again

@@ -19,7 +19,8 @@ CountedString twoDigits(int value) {
 }  // namespace
 
 void Terminal::sendText(std::string_view text) {
-  shown_ = {};  // the text may move the cursor or change the colours
+  shown_ = {};  // the text may move the cursor, change the colours, paint anything
+  shownCells_ = {};
   transmit(text);
 }
 
@@ -32,18 +33,31 @@ void Terminal::transmit(std::string_view text) {
 
 void Terminal::sendScreen(std::string_view screen) {
   shown_ = {};
+  shownCells_ = {};
   for (std::string_view piece : screen::pieces(screen, CountedString::kCapacity)) transmit(piece);
 }
 
+void Terminal::sendScreen(std::string_view screen, const screen::Canvas& shows) {
+  for (std::string_view piece : screen::pieces(screen, CountedString::kCapacity)) transmit(piece);
+  shown_ = {};
+  shownCells_.overlay(shows);
+}
+
 void Terminal::sendDrawn(const screen::ScreenText& text) {
-  const std::string bytes = text.encode(shown_);
+  const std::string bytes = text.encode(shown_, shownCells_);
   for (std::string_view piece : screen::pieces(bytes, CountedString::kCapacity)) transmit(piece);
 }
 
 void Terminal::sendCanvas(const screen::Canvas& canvas) {
   screen::Bytes out;
-  screen::encodeBest(canvas, screen::Canvas{}, shown_, out);
+  screen::encodeBest(canvas, shownCells_, shown_, out);
+  shownCells_.overlay(canvas);
   for (std::string_view piece : screen::pieces(out.bytes, CountedString::kCapacity)) transmit(piece);
+}
+
+void Terminal::forgetLocalWrite(int fromRow, int toRow) {
+  shown_.cursorKnown = shown_.wrapPending = false;
+  shownCells_.leave(fromRow, 1, toRow, screen::kCols);
 }
 
 std::uint8_t Terminal::readKey() {

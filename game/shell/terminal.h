@@ -27,12 +27,17 @@ class Terminal {
   // Sends a longer fixed text in pieces of at most 255 bytes. What the
   // terminal shows after it is not known to the drawn texts that follow.
   void sendScreen(std::string_view screen);
+  // The same for a screen whose cells are known: the screen shows what
+  // `shows` paints after it, over what it showed.
+  void sendScreen(std::string_view screen, const screen::Canvas& shows);
   // Drawn texts: encoded from the cursor and colours the caller's
-  // terminal is known to have, and sent in pieces of at most 255 bytes.
+  // terminal is known to have and the cells its screen is known to show,
+  // and sent in pieces of at most 255 bytes.
   void sendDrawn(const screen::ScreenText& text);
   void sendCanvas(const screen::Canvas& canvas);
-  // Something else moved the local cursor (a direct console write).
-  void forgetCursor() { shown_.cursorKnown = shown_.wrapPending = false; }
+  // Something wrote to the local screen alone (a direct console write):
+  // the cursor and those rows are no longer the same at both ends.
+  void forgetLocalWrite(int fromRow, int toRow);
   std::uint8_t readKey();  // waits; upper-cased into lastKey
   std::uint8_t lastKey() const { return lastKey_; }
 
@@ -68,7 +73,9 @@ class Terminal {
   RemoteLink& link_;
   DropFileInfo info_;
   std::uint8_t lastKey_ = 0;
-  screen::TerminalState shown_;  // what both ends show: the same bytes went to each
+  // What both ends show: the same bytes went to each.
+  screen::TerminalState shown_;
+  screen::Canvas shownCells_;
   long endMinute_ = 0;
   long minutesLeft_ = 0;
   std::int64_t startDay_ = 0;

@@ -47,6 +47,14 @@ TEST(RemoteGame, ACallerPlaysAWholeGameOverTcpWhileTheSysopWatches) {
 
   ASSERT_TRUE(caller.waitForText("Please Select One")) << caller.screen().dump();
   ASSERT_TRUE(game.waitFor("Please Select One")) << game.output();
+  // The whole board has arrived at both ends once the score card's shadow
+  // at the bottom stands; the screen is not drawn from top to bottom.
+  const std::string cardShadow(45, '\xDF');
+  ASSERT_TRUE(caller.waitFor([&](const pc::ScreenModel& s) { return shows(s, 23, 18, cardShadow); }))
+      << caller.screen().dump();
+  ASSERT_TRUE(game.waitUntil([&](const std::string& output) {
+    return shows(e2e::renderedScreen(output), 23, 18, cardShadow);
+  })) << game.output();
   const pc::ScreenModel local = e2e::renderedScreen(game.output());
   for (int r = 1; r <= 23; ++r) EXPECT_EQ(row(local, r), row(caller.screen(), r)) << "row " << r;
 
