@@ -2,9 +2,10 @@
 # What `cmake --install` leaves in a fresh prefix: the two programs, both
 # manual pages (which man renders without a warning), the samples and the
 # documents; and the installed dropmend converts the installed sample caller.
-# Usage: install_test.sh BUILD_DIR
+# Usage: install_test.sh BUILD_DIR VERSION
 set -eu
 build=$1
+version=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -25,6 +26,12 @@ for page in share/man/man6/tumbla.6.gz share/man/man1/dropmend.1.gz; do
     warnings=$(MANWIDTH=$width man --warnings -l "$prefix/$page" 2>&1 >/dev/null || echo "man failed")
     [ -z "$warnings" ] || { echo "$page at $width columns: $warnings"; status=1; }
   done
+done
+
+# The installed programs name the project's version.
+for program in dropmend; do
+  "$prefix/bin/$program" --version | grep -q "^$program $version\$" ||
+    { echo "$program --version does not say $version"; status=1; }
 done
 
 # The sample caller's DOOR.SYS becomes the DORINFO1.DEF tumbla reads.
