@@ -1,0 +1,34 @@
+#!/bin/sh
+# Tumbla as a Maximus NG door.
+#
+#   maximus.sh NODE DROPDIR           the caller on stdin/stdout
+#   maximus.sh NODE DROPDIR socket    the caller's socket, the handle on DOOR32.SYS line 2
+#
+# On stdio Maximus speaks telnet to the caller itself: no ",telnet". The
+# socket is the telnet connection itself: ",telnet".
+set -u
+
+door=${TUMBLA_DOOR:-/bbs/doors/tumbla}  # tumbla.cfg, dropmend.cfg, tumbla.dat; edit for your door directory
+PATH=${TUMBLA_BIN:+$TUMBLA_BIN:}/usr/local/bin:/usr/bin:/bin
+export PATH
+
+node=$1
+drop=$2
+door32=$(find "$drop" -maxdepth 1 -iname door32.sys -print 2>/dev/null | head -n 1)
+if [ -z "$door32" ]; then
+  echo "maximus.sh: no DOOR32.SYS in $drop" >&2
+  exit 66
+fi
+if [ "${3:-}" = socket ]; then
+  handle=$(sed -n '2{s/\r$//;p;q}' "$door32")
+  com=fd:$handle,telnet
+else
+  com=stdio
+fi
+
+dorinfo=$door/node$node
+mkdir -p "$dorinfo"
+PC_CONSOLE=none dropmend --config "$door/dropmend.cfg" --from "$drop" 0 "$dorinfo" /3 || exit $?
+
+cd "$door" || exit 66
+PC_COM1=$com PC_CONSOLE=${PC_CONSOLE:-none} exec tumbla "$dorinfo" "$door"

@@ -1,0 +1,323 @@
+// The door scripts in doors/, run the way each host launches its doors:
+// on a pseudo-terminal with the caller on stdin/stdout, with the caller's
+// socket inherited, or connecting back to a port the host gives. Each plays
+// a whole game; a second call hangs up in the middle of one and is logged
+// once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/bios/ansi_interpreter.h"
+#include "pc/testing/test_pc.h"
+#include "pty_process.h"
+#include "tcp_caller.h"
+
+namespace {
+
+std::string hostFixture(const std::string& name) {
+  std::ifstream in(std::string(TEST_FIXTURES) + "/hosts/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string directoryOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+
+// Telnet commands out of what a telnet client receives; `seen` notes one.
+std::string withoutTelnet(const std::string& bytes, bool& seen) {
+  std::string data;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\xFF' || i + 1 >= bytes.size()) {
+      data.push_back(bytes[i]);
+    } else if (bytes[i + 1] == '\xFF') {
+      data.push_back('\xFF');
+      ++i;
+    } else {
+      seen = true;
+      i += 2;
+    }
+  }
+  return data;
+}
+
+// A telnet negotiation (IAC and WILL, WONT, DO or DONT) in raw bytes.
+bool hasNegotiation(const std::string& bytes) {
+  for (const char* command : {"\xFF\xFB", "\xFF\xFC", "\xFF\xFD", "\xFF\xFE"}) {
+    if (bytes.find(command) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The caller's end, whichever way the host hands the call to the door.
+class Caller {
+ public:
+  virtual ~Caller() = default;
+  virtual void type(const std::string& keys) = 0;
+  virtual bool waitFor(const std::function<bool(const pc::ScreenModel&)>& done) = 0;
+  virtual void hangUp() = 0;  // the caller is gone, as the host tells the door
+  virtual int end() = 0;      // the door's exit code
+  bool waitForText(const std::string& text) {
+    return waitFor([&](const pc::ScreenModel& s) { return s.dump().find(text) != std::string::npos; });
+  }
+  virtual std::string shown() = 0;
+  // Whether the door sent telnet negotiation on the line.
+  virtual bool sawTelnet() = 0;
+};
+
+// The door on a pseudo-terminal that is the caller's line; the host's
+// hang-up reaches it as SIGHUP.
+class PtyCaller final : public Caller {
+ public:
+  PtyCaller(const std::vector<std::string>& argv, const std::string& dir, const std::vector<std::string>& env)
+      : door_(argv, dir, env) {}
+  void type(const std::string& keys) override { door_.type(keys); }
+  bool waitFor(const std::function<bool(const pc::ScreenModel&)>& done) override {
+    return door_.waitUntil([&](const std::string& out) { return done(render(out)); });
+  }
+  void hangUp() override { door_.signal(SIGHUP); }
+  int end() override { return door_.wait(); }
+  std::string shown() override { return render(door_.output()).dump(); }
+  bool sawTelnet() override { return hasNegotiation(door_.output()); }
+
+ private:
+  static pc::ScreenModel render(const std::string& out) {
+    pc::ScreenModel screen;
+    pc::AnsiInterpreter ansi(screen);
+    ansi.write(out);  // code page 437, as the door sent it
+    return screen;
+  }
+  e2e::PtyProcess door_;
+};
+
+// The door with the caller on TCP: a socket it inherits or a port it
+// connects back to. Its own pseudo-terminal is no one's screen.
+class TcpCallerEnd final : public Caller {
+ public:
+  TcpCallerEnd() {
+    caller_.setFilter([this](const std::string& bytes) { return withoutTelnet(bytes, sawTelnet_); });
+  }
+  e2e::TcpCaller& tcp() { return caller_; }
+  void start(const std::vector<std::string>& argv, const std::string& dir, const std::vector<std::string>& env) {
+    door_ = std::make_unique<e2e::PtyProcess>(argv, dir, env);
+  }
+  void type(const std::string& keys) override { caller_.type(keys); }
+  bool waitFor(const std::function<bool(const pc::ScreenModel&)>& done) override { return caller_.waitFor(done); }
+  void hangUp() override { caller_.hangUp(); }
+  int end() override { return door_->wait(); }
+  std::string shown() override { return caller_.screen().dump(); }
+  bool sawTelnet() override { return sawTelnet_; }
+
+ private:
+  bool sawTelnet_ = false;
+  e2e::TcpCaller caller_;
+  std::unique_ptr<e2e::PtyProcess> door_;
+};
+
+// A loopback TCP connection: the door's end (inherited by the door, which
+// the host names by its number) and the caller's.
+struct SocketPair {
+  bool connectTo(int port) {
+    doorFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    return ::connect(doorFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~SocketPair() {
+    if (doorFd >= 0) ::close(doorFd);
+  }
+  int doorFd = -1;
+};
+
+enum class Launch { pty, socket, connectBack };
+
+// One host's way to start the door: its script, the drop file it writes and
+// where, and the script's arguments (given the drop directory and the
+// socket's number or the port).
+struct HostLaunch {
+  const char* name;
+  const char* script;
+  Launch launch;
+  const char* dropName;     // the file the host writes
+  const char* fixture;      // its content, from tests/fixtures/hosts, or "" for a DOOR32.SYS made here
+  const char* nodeDirName;  // the drop directory's own name
+  std::function<std::vector<std::string>(const std::string& drop, int socketOrPort)> args;
+  bool telnet;  // the door speaks telnet on the line
+};
+void PrintTo(const HostLaunch& h, std::ostream* os) { *os << h.name; }
+
+// A door directory, a host's drop directory with its file, and the call.
+struct Call {
+  explicit Call(const HostLaunch& h) : host(h) {
+    std::filesystem::copy_file(std::string(SOURCE_ROOT) + "/samples/door/tumbla.cfg", door.file("tumbla.cfg"));
+    std::filesystem::copy_file(std::string(SOURCE_ROOT) + "/samples/door/dropmend.cfg", door.file("dropmend.cfg"));
+    drop = hostDir.path() + "/" + host.nodeDirName;
+    std::filesystem::create_directories(drop);
+  }
+
+  void writeDropFile(int socket) {
+    const std::string content =
+        *host.fixture != '\0' ? hostFixture(host.fixture)
+                              : "2\r\n" + std::to_string(socket) +
+                                    "\r\n38400\r\nMaximus\r\n1\r\nTest Caller\r\ntester\r\n100\r\n60\r\n1\r\n1\r\n";
+    std::ofstream(drop + "/" + host.dropName, std::ios::binary) << content;
+  }
+
+  std::unique_ptr<Caller> start() {
+    const std::string script = std::string(SOURCE_ROOT) + "/doors/" + host.script;
+    const std::vector<std::string> env = {
+        "TUMBLA_DOOR=" + door.path(), "TUMBLA_BIN=" + directoryOf(TUMBLA_BINARY) + ":" + directoryOf(DROPMEND_BINARY)};
+    if (host.launch == Launch::pty) {
+      writeDropFile(0);
+      std::vector<std::string> argv{script};
+      for (const std::string& a : host.args(drop, 0)) argv.push_back(a);
+      return std::make_unique<PtyCaller>(argv, door.path(), env);
+    }
+    auto caller = std::make_unique<TcpCallerEnd>();
+    const int port = caller->tcp().listen();
+    int given = port;
+    SocketPair pair;
+    if (host.launch == Launch::socket) {
+      EXPECT_TRUE(pair.connectTo(port));
+      given = pair.doorFd;
+    }
+    writeDropFile(given);
+    std::vector<std::string> argv{script};
+    for (const std::string& a : host.args(drop, given)) argv.push_back(a);
+    caller->start(argv, door.path(), env);  // the door inherits its end of the socket
+    EXPECT_TRUE(caller->tcp().accept()) << host.name;
+    return caller;
+  }
+
+  const HostLaunch& host;
+  pc::TempDir door;
+  pc::TempDir hostDir;
+  std::string drop;
+};
+
+bool showsTurn(const pc::ScreenModel& s, int turn) {
+  const std::string text = std::to_string(turn);
+  return s.text(12, 21, static_cast<int>(text.size())) == text;
+}
+
+int logEntries(const std::string& log) {
+  int entries = 0;
+  for (std::size_t at = log.find("carrier dropped!!"); at != std::string::npos;
+       at = log.find("carrier dropped!!", at + 1))
+    ++entries;
+  return entries;
+}
+
+class DoorScript : public ::testing::TestWithParam<HostLaunch> {};
+
+TEST_P(DoorScript, PlaysAWholeGame) {
+  Call call(GetParam());
+  auto caller = call.start();
+  ASSERT_TRUE(caller->waitForText("Please Select One")) << caller->shown();
+  caller->type("s");
+  ASSERT_TRUE(caller->waitForText("Roll...")) << caller->shown();
+  caller->type("\r");
+  for (int turn = 1; turn <= 13; ++turn) {
+    ASSERT_TRUE(caller->waitFor([&](const pc::ScreenModel& s) { return showsTurn(s, turn); }))
+        << "turn " << turn << "\n"
+        << caller->shown();
+    // The arrows as the caller's terminal sends them: down on die 1, right
+    // three times, down on die 4; the roll; then category `turn`.
+    std::string keys = "\x1b[B\x1b[C\x1b[C\x1b[C\x1b[B\r\r";
+    for (int i = 1; i < turn; ++i) keys += "\x1b[B";
+    caller->type(keys + "\rY");
+  }
+  ASSERT_TRUE(caller->waitForText("to see High Scores.")) << caller->shown();
+  caller->type("\r");
+  ASSERT_TRUE(caller->waitForText("Top Ten")) << caller->shown();
+  caller->type("\r");
+  EXPECT_EQ(caller->end(), 0);
+  EXPECT_EQ(caller->sawTelnet(), GetParam().telnet) << "telnet from the door only where it ends the connection";
+  EXPECT_NE(call.door.read("tumbla.dat"), "") << "the game was recorded";
+  EXPECT_EQ(call.door.read("tumbla.log"), "") << "no carrier was lost";
+}
+
+TEST_P(DoorScript, AHangUpInTheMiddleOfAGameIsLoggedOnce) {
+  Call call(GetParam());
+  auto caller = call.start();
+  ASSERT_TRUE(caller->waitForText("Please Select One")) << caller->shown();
+  caller->type("s");
+  ASSERT_TRUE(caller->waitForText("Roll...")) << caller->shown();
+  caller->type("\r");
+  ASSERT_TRUE(caller->waitForText("<T>ake This Roll")) << caller->shown();
+  caller->hangUp();
+  caller->end();
+  const std::string log = call.door.read("tumbla.log");
+  EXPECT_EQ(logEntries(log), 1) << log;
+}
+
+using Args = std::vector<std::string>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, DoorScript,
+    ::testing::Values(
+        HostLaunch{"SynchronetStdio", "synchronet.sh", Launch::pty, "door32.sys", "door32/telnet.sys", "node1",
+                   [](const std::string& drop, int) { return Args{drop + "/"}; }, false},
+        HostLaunch{"SynchronetSocket", "synchronet.sh", Launch::socket, "DOOR32.SYS", "door32/telnet.sys", "node2",
+                   [](const std::string& drop, int fd) {
+                     return Args{drop + "/", std::to_string(fd)};
+                   },
+                   true},
+        HostLaunch{"EnigmaStdioDoorSys", "enigma.sh", Launch::pty, "DOOR.SYS", "enigma/DOOR.SYS", "node1",
+                   [](const std::string& drop, int) {
+                     return Args{"1", drop + "/"};
+                   },
+                   false},
+        HostLaunch{"EnigmaStdioDorinfoOnNodeTwo", "enigma.sh", Launch::pty, "DORINFO2.DEF", "enigma/DORINFO1.DEF",
+                   "node2",
+                   [](const std::string& drop, int) {
+                     return Args{"2", drop + "/"};
+                   },
+                   false},
+        HostLaunch{"EnigmaSocketConnectsBack", "enigma.sh", Launch::connectBack, "door32.sys", "enigma/door32.sys",
+                   "node3",
+                   [](const std::string& drop, int port) {
+                     return Args{"3", drop + "/", std::to_string(port)};
+                   },
+                   false},
+        HostLaunch{"MysticStdio", "mystic.sh", Launch::pty, "DOOR32.SYS", "door32/telnet_comm0_lf.sys", "temp1",
+                   [](const std::string& drop, int) {
+                     return Args{"1", drop};
+                   },
+                   false},
+        HostLaunch{"WwivStdio", "wwiv.sh", Launch::pty, "dorinfo1.def", "enigma/DORINFO1.DEF", "temp1",
+                   [](const std::string& drop, int) {
+                     return Args{"stdio", drop + "/"};
+                   },
+                   false},
+        HostLaunch{"WwivSocket", "wwiv.sh", Launch::socket, "dorinfo1.def", "enigma/DORINFO1.DEF", "temp2",
+                   [](const std::string& drop, int fd) {
+                     return Args{"fd", drop + "/", std::to_string(fd)};
+                   },
+                   true},
+        HostLaunch{"WwivSockPort", "wwiv.sh", Launch::connectBack, "dorinfo1.def", "enigma/DORINFO1.DEF", "temp3",
+                   [](const std::string& drop, int port) {
+                     return Args{"port", drop + "/", std::to_string(port)};
+                   },
+                   false},
+        HostLaunch{"MaximusStdio", "maximus.sh", Launch::pty, "door32.sys", "door32/telnet.sys", "node1",
+                   [](const std::string& drop, int) {
+                     return Args{"1", drop};
+                   },
+                   false},
+        HostLaunch{"MaximusSocket", "maximus.sh", Launch::socket, "door32.sys", "", "node2",
+                   [](const std::string& drop, int) {
+                     return Args{"2", drop, "socket"};
+                   },
+                   true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
