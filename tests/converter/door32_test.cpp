@@ -215,6 +215,13 @@ const HostCaller kHostCallers[] = {
         textLine("dorinfo1.def", 7, "Joan"), textLine("dorinfo1.def", 8, "Random Caller"),
         textLine("dorinfo1.def", 12, "45")}},
       {"4", {textLine("door.sys", 1, "COM1:"), textLine("door.sys", 2, "38400"), textLine("door.sys", 19, "45")}}}},
+    // ENiGMA½'s form: handle -1, 115200.
+    {"enigma/door32.sys",
+     {{"0",
+       {textLine("dorinfo1.def", 4, "COM1"), textLine("dorinfo1.def", 5, "115200 BAUD,N,8,1"),
+        textLine("dorinfo1.def", 7, "Test"), textLine("dorinfo1.def", 8, "Caller"),
+        textLine("dorinfo1.def", 12, "546")}},
+      {"4", {textLine("door.sys", 1, "COM1:"), textLine("door.sys", 2, "115200"), textLine("door.sys", 19, "546")}}}},
     // A caller with one name at 115200: both stay whole in every text file.
     {"door32/one_word_mixed.sys",
      {{"0",
