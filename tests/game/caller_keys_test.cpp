@@ -10,6 +10,7 @@
 
 #include "dice_table.h"
 #include "game/serial/serial_port.h"
+#include "pc/host/link_telnet.h"
 #include "pc/testing/link_memory.h"
 #include "pc/testing/test_pc.h"
 
@@ -96,8 +97,14 @@ struct RemoteTable {
     records.playerFile = dir.file("tumbla.dat");
     for (int i = 0; i < 2000; ++i) t.keys.pauseMs(1000);
     t.idle.onWait = [this](bool) {
-      if (next < pieces.size() && port.receiveBufferEmpty() && caller.waitingForProgram() == 0)
-        caller.callerSends(pieces[next++]);
+      if (next < pieces.size() && port.receiveBufferEmpty() && caller.waitingForProgram() == 0) {
+        const std::string& piece = pieces[next++];
+        if (telnet) {
+          telnet->fromWire(piece.data(), piece.size());
+        } else {
+          caller.callerSends(piece);
+        }
+      }
     };
   }
   ~RemoteTable() { t.idle.removeSource(&caller); }
@@ -111,6 +118,15 @@ struct RemoteTable {
   Records records;
   std::vector<std::string> pieces;
   std::size_t next = 0;
+  // A telnet link: the pieces are what a telnet client puts on the wire,
+  // and the door's framing takes the caller's bytes out of them.
+  std::unique_ptr<pc::TelnetFraming> telnet;
+  void overTelnet() {
+    telnet = std::make_unique<pc::TelnetFraming>(
+        [](const char*, std::size_t) {},
+        [this](const char* bytes, std::size_t count) { caller.callerSends(std::string_view(bytes, count)); });
+    telnet->start();
+  }
 };
 
 // Turn k: dice 1 and 4 down and rolled, the third roll with every die
@@ -135,8 +151,9 @@ struct Played {
   std::string card;  // the score card's rows on the screen
 };
 
-Played play(const std::vector<std::string>& pieces) {
+Played play(const std::vector<std::string>& pieces, bool telnet = false) {
   RemoteTable table;
+  if (telnet) table.overTelnet();
   table.pieces = pieces;
   table.t.run([&] { startGame(table.call, table.game, table.records); });
   EXPECT_EQ(table.game.turnsUsed, 13);
@@ -161,6 +178,22 @@ TEST(CallerKeys, AGameWithArrowsOverTheLineScoresAsOneWithDigits) {
     EXPECT_EQ(played.total, digits.total) << what;
     EXPECT_EQ(played.card, digits.card) << what;
   }
+}
+
+// The same over a telnet link: a client's Enter is CR LF or CR NUL, and
+// telnet commands (a NOP, answers to the door's offers) come between keys.
+TEST(CallerKeys, AGameWithArrowsOverATelnetLinkScoresAsOneWithDigits) {
+  const Played digits = play(aGame("2", "6", ""), true);
+  ASSERT_GT(digits.total, 0);
+  std::vector<std::string> arrows = aGame("\x1b[B", "\x1b[C", "\xFF\xF1\x1b[H\xFF\xFD\x01\x1bOP");
+  for (std::size_t i = 0; i < arrows.size(); ++i) {
+    for (std::size_t at = arrows[i].find('\r'); at != std::string::npos; at = arrows[i].find('\r', at + 2))
+      arrows[i].insert(at + 1, i % 2 == 0 ? std::string("\n") : std::string(1, '\0'));
+  }
+  const Played played = play(arrows, true);
+  EXPECT_EQ(played.total, digits.total);
+  EXPECT_EQ(played.card, digits.card);
+  EXPECT_EQ(play(aGame("2", "6", "")).total, digits.total) << "the same dice without telnet";
 }
 
 TEST(CallerKeys, AtTheMenuHomeAndTheFunctionKeysDoNothing) {
