@@ -3,14 +3,19 @@
 
 tumbla: the script is the caller. The game listens on a loopback port
 (PC_COM1=listen:...), and every byte it sends the caller is kept as it
-arrived. A capture is the stream up to a moment of the game, from its last
-clear-screen on: the screen the caller's terminal shows at that moment.
+arrived. A capture is the whole stream up to a moment of the game: what the
+caller's terminal has been sent, and so shows, at that moment.
 
 dropmend: it writes only to the sysop's console, so it runs in a
 pseudo-terminal and the console's stream is kept. The PC draws the console
 in UTF-8 with the terminal's bright colours (90-97); the capture maps them
 back to code page 437 and to bold colours (1;30-37), which is what ANSI
 renderers read.
+
+Each capture NAME.ans is written as it was sent, and beside it NAME.view.ans
+for the renderer: ansilove does not paint the background colour where a
+screen is erased (ESC [ 2J, ESC [ K), as ANSI.SYS and the callers'
+terminals do, so there every erase is followed by the blanks it paints.
 
 Usage: screenshot_capture.py BUILD_DIR SAMPLES_DIR OUT_DIR
 """
@@ -46,24 +51,64 @@ def quiet_read(sock, settle=0.6, limit=20.0):
     return data
 
 
-def from_last_clear(stream):
-    """The stream from its last clear-screen on, with the colour set just
-    before the clear (the clear paints with it)."""
-    at = stream.rfind(b"\x1b[2J")
-    if at < 0:
-        return stream
-    start = at
-    while True:
-        m = re.search(rb"\x1b\[[0-9;]*m$", stream[:start])
+def for_renderer(stream):
+    """The stream with each erase followed by the blanks it paints in the
+    current colours, and the cursor put back where the erase left it."""
+    out = bytearray()
+    row, col, saved = 1, 1, (1, 1)
+    i = 0
+    while i < len(stream):
+        m = re.match(rb"\x1b\[([0-9;?]*)([A-Za-z])", stream[i:])
         if not m:
-            break
-        start = m.start()
-    return stream[start:]
+            b = stream[i]
+            out.append(b)
+            if b == 13:
+                col = 1
+            elif b == 10:
+                row = min(row + 1, 25)
+            elif b == 8:
+                col = max(col - 1, 1)
+            elif b >= 32 or b not in (7, 9, 27):
+                col += 1
+                if col > 80:
+                    col, row = 1, min(row + 1, 25)
+            i += 1
+            continue
+        out += m.group(0)
+        i += m.end()
+        params, command = m.group(1).decode(), m.group(2).decode()
+        numbers = [int(p) if p.isdigit() else 0 for p in params.split(";")] if params else []
+        n = numbers[0] if numbers and numbers[0] > 0 else 1
+        if command in "Hf":
+            row = min(max(numbers[0] if numbers and numbers[0] else 1, 1), 25)
+            col = min(max(numbers[1] if len(numbers) > 1 and numbers[1] else 1, 1), 80)
+        elif command == "A":
+            row = max(row - n, 1)
+        elif command == "B":
+            row = min(row + n, 25)
+        elif command == "C":
+            col = min(col + n, 80)
+        elif command == "D":
+            col = max(col - n, 1)
+        elif command == "s":
+            saved = (row, col)
+        elif command == "u":
+            row, col = saved
+        elif command == "J" and params == "2":
+            for r in range(1, 26):
+                out += b"\x1b[%d;1H" % r + b" " * 80
+            out += b"\x1b[1;1H"
+            row, col = 1, 1
+        elif command == "K" and params in ("", "0"):
+            out += b" " * (81 - col) + b"\x1b[%d;%dH" % (row, col)
+    return bytes(out)
 
 
 def save(name, data):
     with open(os.path.join(out, name + ".ans"), "wb") as f:
         f.write(data)
+    with open(os.path.join(out, name + ".view.ans"), "wb") as f:
+        f.write(for_renderer(data))
 
 
 def player_line(name, date, best, total):
@@ -115,13 +160,13 @@ def capture_tumbla():
         stream += quiet_read(line, settle)
 
     keys("")  # the menu board
-    save("menu", from_last_clear(stream))
+    save("menu", stream)
     keys("S")  # the title box
     keys("\r")  # the first roll
     keys("2")  # die 1 down, to be rolled again
     keys("66")
     keys("2")  # and die 3
-    save("game", from_last_clear(stream))
+    save("game", stream)
     keys("\r")  # the second roll
     keys("T")
     keys("Y")  # taken: the score card shows what it would score
@@ -132,11 +177,11 @@ def capture_tumbla():
         keys("Y")
         keys("2" * turn)  # the next open category down the card
         if turn == 7:
-            save("scorecard", from_last_clear(stream))
+            save("scorecard", stream)
         keys("\r")
         keys("Y")
     keys("\r", settle=1.0)  # the points, then the top ten
-    save("topten", from_last_clear(stream))
+    save("topten", stream)
     keys("\r", settle=3.0)  # the exit sequence
     line.close()
     game.wait(timeout=30)
@@ -200,7 +245,7 @@ def capture_dropmend():
     _, status = os.waitpid(pid, 0)
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit("dropmend ended with %d" % os.waitstatus_to_exitcode(status))
-    save("dropmend", from_last_clear(console_to_cp437(stream)))
+    save("dropmend", console_to_cp437(stream))
     shutil.rmtree(node)
 
 
