@@ -35,9 +35,9 @@ void BM_StoredScreens(benchmark::State& state) {
   pc::Console console;
   for (auto _ : state) {
     console.clearScreen();
-    dropmend::showAnsiScreen(console, dropmend::kBannerScreen);
+    dropmend::showAnsiScreen(console, dropmend::bannerScreen());
     console.clearScreen();
-    dropmend::showAnsiScreen(console, dropmend::kSyntaxScreen);
+    dropmend::showAnsiScreen(console, dropmend::syntaxScreen());
     benchmark::DoNotOptimize(console.screen().at(1, 1));
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "converter/screens/banner_screen.h"
 #include "converter/screens/syntax_screen.h"
@@ -65,8 +66,7 @@ struct Line {
   tumbla::Records records;
 };
 
-template <std::size_t N>
-std::size_t total(const std::string_view (&pieces)[N]) {
+std::size_t total(const std::vector<std::string_view>& pieces) {
   std::size_t n = 0;
   for (std::string_view p : pieces) n += p.size();
   return n;
@@ -94,8 +94,8 @@ int main() {
   row("points box", tumbla::pointsBoxScreen().size());
   row("support screen", tumbla::supportScreen().size());
   row("syntax screen (local)", tumbla::syntaxScreen().size());
-  row("dropmend banner (local)", total(dropmend::kBannerScreen));
-  row("dropmend syntax (local)", total(dropmend::kSyntaxScreen));
+  row("dropmend banner (local)", total(dropmend::bannerScreen()));
+  row("dropmend syntax (local)", total(dropmend::syntaxScreen()));
   {
     Line call;
     row("instructions, 13 pages", call.sent(std::string(13, '\r'), [&] { tumbla::showInstructions(call.call.term); }));

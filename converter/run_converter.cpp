@@ -49,7 +49,7 @@ constexpr InputKind kInputKinds[] = {
   pc::Console& console = pc.console();
   beep(pc);
   console.clearScreen();
-  showAnsiScreen(console, kSyntaxScreen);
+  showAnsiScreen(console, syntaxScreen());
   console.write("\r\n");
   console.textColor(colour::kWhite);
   console.writeDirect(" Please read the docs for detailed explanation of each command line parameter!");
@@ -120,7 +120,7 @@ void runConverter(pc::Pc& pc, const std::vector<std::string>& args) {
   readConfig(converter);
 
   pc.console().clearScreen();
-  showAnsiScreen(pc.console(), kBannerScreen);
+  showAnsiScreen(pc.console(), bannerScreen());
 
   const InputKind* input = nullptr;
   for (const InputKind& kind : kInputKinds) {

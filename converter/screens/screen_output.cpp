@@ -3,6 +3,7 @@
 #include <string>
 
 #include "converter/writers/writers.h"
+#include "screen/glyph.h"
 
 namespace dropmend {
 
@@ -35,8 +36,14 @@ namespace {
 
 std::string repeat(char c, int count) { return std::string(static_cast<std::size_t>(count), c); }
 
-constexpr char kTopLeft = '\xD5', kTopRight = '\xB8', kBottomLeft = '\xD4', kBottomRight = '\xBE';
-constexpr char kDoubleBar = '\xCD', kSide = '\xB3', kUpperHalf = '\xDF';
+// The exit box's lines: double across, single down.
+constexpr char kTopLeft = static_cast<char>(screen::glyph::singleDoubleTopLeft);
+constexpr char kTopRight = static_cast<char>(screen::glyph::singleDoubleTopRight);
+constexpr char kBottomLeft = static_cast<char>(screen::glyph::singleDoubleBottomLeft);
+constexpr char kBottomRight = static_cast<char>(screen::glyph::singleDoubleBottomRight);
+constexpr char kDoubleBar = static_cast<char>(screen::glyph::doubleHorizontal);
+constexpr char kSide = static_cast<char>(screen::glyph::vertical);
+constexpr char kUpperHalf = static_cast<char>(screen::glyph::upperHalf);
 
 }  // namespace
 

@@ -1,58 +1,98 @@
 #include "converter/screens/syntax_screen.h"
 
+#include <string>
+
+#include "screen/box.h"
+#include "screen/encoder.h"
+#include "screen/layout.h"
+#include "screen/pieces.h"
+
 namespace dropmend {
 
-// clang-format off
-const std::string_view kSyntaxScreen[12] = {
-    // piece 1
-    "\x1B[0m"  // clear to black
-    "\x1B[1;3H\x1B[0;36m\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1"  // row 1
-    "\x1B[2;3H\xB1\xB1\x1B[0;30;47m\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB\x1B[0;36m\xB1\xB1\xB1\xB1"  // row 2
-    "\x1B[3;3H\xB1\xB1\x1B[0;30;47m\xBA\x1B[K\x1B[9C\x1B[0;1;33;47m\xFE  Dropmend Ver 3.7 Doo\x1B[s",  // row 3
-    // piece 2
-    "\x1B[u\x1B[0;1;33;47mr Converter for Wildcat  \xFE\x1B[9C\x1B[0;30;47m\xBA\x1B[46m\xB2\x1B[0;36m\xB1\xB1\xB1\x1B[K"
-    "\x1B[4;3H\xB1\xB1\x1B[0;30;47m\xBA\x1B[K\x1B[67C\xBA\x1B[46m\xB2\x1B[0;36m\xB1\xB1\xB1\x1B[K"  // row 4
-    "\x1B[5;3H\xB1\xB1\x1B[0;30;47m\xCC\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xB9\x1B[0;30;46m\xB2\x1B[0;36m\xB1\xB1\xB1\x1B[K"  // row 5
-    "\x1B[6;3H\xB1\xB1",  // row 6
-    // piece 3
-    "\x1B[0;30;47m\xBA\x1B[K\x1B[2C\x1B[0;30;46mSyntax->\x1B[1C\x1B[0;1;37;47mDropmend [Doortype] [Path] [Filetype] [Flags] [#]\x1B[7C\x1B[0;30;47m\xBA\x1B[46m\xB2\x1B[0;36m\xB1\xB1\xB1\x1B[K"
-    "\x1B[7;3H\xB1\xB1\x1B[0;30;47m\xBA\x1B[K\x1B[67C\xBA\x1B[46m\xB2\x1B[0;36m\xB1\xB1\xB1\x1B[K"  // row 7
-    "\x1B[8;3H\xB1\xB1\x1B[0;30;47m\xBA\x1B[K\x1B[12C\x1B[0;1;33;47m\xFE Description of Command L\x1B[s",  // row 8
-    // piece 4
-    "\x1B[u\x1B[0;1;33;47mine Parameters \xFE\x1B[13C\x1B[0;30;47m\xBA\x1B[46m\xB2\x1B[0;36m\xB1\xB1\xB1\x1B[K"
-    "\x1B[9;3H\xB1\xB1\x1B[0;30;47m\xBA\x1B[K\x1B[2C\x1B[0;31;47m*\x1B[0;1;37;47m[Doortype] = \x1B[0;30;47mDoortype to write\x1B[0;1;37;47m.......\x1B[0;30;47m(0=RA/Quick/RBBS)\x1B[7C\x1B[0;1;30;47m\xDB\x1B[2C\x1B[0;30;47m\xBA\x1B[46m\xB2",  // row 9
-    // piece 5
-    "\x1B[0;36m\xB1\xB1\xB1\x1B[K"
-    "\x1B[10;3H\xB1\xB1\x1B[0;30;47m\xBA\x1B[K\x1B[40C(1=PCBoard v12)\x1B[9C\x1B[0;1;30;47m\xDB\x1B[2C\x1B[0;30;47m\xBA\x1B[46m\xB2\x1B[0;36m\xB1\xB1\xB1\x1B[K"  // row 10
-    "\x1B[11;3H\xB1\xB1\x1B[0;30;47m\xBA\x1B[K\x1B[40C(2=PCBoard v 14)\x1B[8C\x1B[0;1;30;47m\xDB\x1B[2C\x1B[0;30;47m\xBA\x1B[46m\xB2\x1B[0;36m\xB1\xB1\xB1\x1B[K"  // row 11
-    "\x1B[12;3H\xB1\xB1\x1B[0;30;47m\xBA\x1B[K\x1B[40C(3=DoorWay) (4=GAP)",  // row 12
-    // piece 6
-    "\x1B[5C\x1B[0;1;30;47m\xDB\x1B[2C\x1B[0;30;47m\xBA\x1B[46m\xB2\x1B[0;36m\xB1\xB1\xB1\x1B[K"
-    "\x1B[13;3H\xB1\xB1\x1B[0;30;47m\xBA\x1B[K\x1B[40C(5=GT) (6=Wildcat 2.x)\x1B[2C\x1B[0;1;30;47m\xDB\x1B[2C\x1B[0;30;47m\xBA\x1B[46m\xB2\x1B[0;36m\xB1\xB1\xB1\x1B[K"  // row 13
-    "\x1B[14;3H\xB1\xB1\x1B[0;30;47m\xBA\x1B[K\x1B[2C\x1B[0;31;47m*\x1B[0;1;37;47m[Path] = \x1B[0;30;47mPath to write Userfiles",  // row 14
-    // piece 7
-    "\x1B[0;1;37;47m.....\x1B[0;30;47m(Ex: D:\\RA)\x1B[13C\x1B[0;1;30;47m\xDB\x1B[2C\x1B[0;30;47m\xBA\x1B[46m\xB2\x1B[0;36m\xB1\xB1\xB1\x1B[K"
-    "\x1B[15;3H\xB1\xB1\x1B[0;30;47m\xBA\x1B[K\x1B[2C\x1B[0;31;47m*\x1B[0;1;37;47m[FileType]= \x1B[0;30;47mWildcat v 2.x or 3.0\x1B[0;1;37;47m.....\x1B[0;30;47m(/C or /D ver 2.x/3.0)\x1B[2C\x1B[0;1;30;47m\xDB",  // row 15
-    // piece 8
-    "\x1B[2C\x1B[0;30;47m\xBA\x1B[46m\xB2\x1B[0;36m\xB1\xB1\xB1\x1B[K"
-    "\x1B[16;3H\xB1\xB1\x1B[0;30;47m\xBA\x1B[K\x1B[2C*\x1B[0;1;37;47m[Flags] = \x1B[0;30;47mThe word \"Flags\" or Omit\x1B[0;1;37;47m...\x1B[0;30;47m(Set Flags in RA mode)\x1B[2C\x1B[0;1;30;47m\xDB\x1B[2C\x1B[0;30;47m\xBA\x1B[46m\xB2\x1B[0;36m\xB1\xB1\xB1\x1B[K"  // row 16
-    "\x1B[17;3H\xB1\xB1\x1B[0;30;47m\xBA\x1B[K\x1B[2C*",  // row 17
-    // piece 9
-    "\x1B[0;1;37;47m[#] = \x1B[0;30;47mUse \"Dmend#.cfg\"\x1B[0;1;37;47m..............\x1B[1C\x1B[0;30;47m(Default = Dropmend.cfg)\x1B[0;1;30;47m\xDB\x1B[2C\x1B[0;30;47m\xBA\x1B[46m\xB2\x1B[0;36m\xB1\xB1\xB1\x1B[K"
-    "\x1B[18;3H\xB1\xB1\x1B[0;30;47m\xBA\x1B[K\x1B[2C\x1B[0;1;33;47mExample: Dropmend 0 D:\\RA /C Flags\x1B[28C\x1B[0;1;30;47m\xDB",  // row 18
-    // piece 10
-    "\x1B[2C\x1B[0;30;47m\xBA\x1B[46m\xB2\x1B[0;36m\xB1\xB1\xB1\x1B[K"
-    "\x1B[19;3H\xB1\xB1\x1B[0;30;47m\xBA\x1B[K\x1B[67C\xBA\x1B[46m\xB2\x1B[0;36m\xB1\xB1\xB1\x1B[K"  // row 19
-    "\x1B[20;3H\xB1\xB1\x1B[0;30;47m\xBA\x1B[K\x1B[2C\x1B[0;31;46m* \x1B[0;1;37;46mParameter must be given   \x1B[0;30;46m* \x1B[0;1;37;46mOptional Parameter\x1B[17C\x1B[0;30;47m\xBA\x1B[46m\xB2\x1B[0;36m\xB1\xB1\xB1\x1B[K"  // row 20
-    "\x1B[21;3H\xB1\xB1",  // row 21
-    // piece 11
-    "\x1B[0;30;47m\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC\x1B[0;30;46m\xB2\x1B[0;36m\xB1\xB1\xB1"
-    "\x1B[22;3H\xB1\xB1\xB1\x1B[0;30;46m\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\x1B[0;36m\xB1\xB1\xB1"  // row 22
-    "\x1B[23;3H\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\x1B[s",  // row 23
-    // piece 12
-    "\x1B[u\x1B[0;36m\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1"
-    "\x1B[0m\x1B[23;79H",  // cursor near the end of row 23
+namespace {
+
+using namespace screen;
+
+constexpr Attr kPanel = sgr("36");        // the shaded cyan panel
+constexpr Attr kCard = sgr("0;30;47");    // black on light grey
+constexpr Attr kShadow = sgr("0;30;46");  // the card's shadow on the panel
+constexpr Attr kTitle = sgr("1;33;47");
+constexpr Attr kWord = sgr("1;37;47");
+constexpr Attr kMust = sgr("0;31;47");
+constexpr Attr kEdge = sgr("1;30;47");  // the grey area's own shadow
+
+// The card's texts: row, column, colour, text.
+constexpr Text kTexts[] = {
+    {3, 17, kTitle, " Dropmend Ver 3.7 Door Converter for Wildcat "},
+    {6, 8, kShadow, "Syntax->"},
+    {6, 17, kWord, "Dropmend [Doortype] [Path] [Filetype] [Flags] [#]"},
+    {8, 19, kTitle, " Description of Command Line Parameters "},
+    {9, 8, kMust, "*"},
+    {9, 9, kWord, "[Doortype] = "},
+    {9, 22, kCard, "Doortype to write"},
+    {9, 39, kWord, "......."},
+    {9, 46, kCard, "(0=RA/Quick/RBBS)"},
+    {10, 46, kCard, "(1=PCBoard v12)"},
+    {11, 46, kCard, "(2=PCBoard v 14)"},
+    {12, 46, kCard, "(3=DoorWay) (4=GAP)"},
+    {13, 46, kCard, "(5=GT) (6=Wildcat 2.x)"},
+    {14, 8, kMust, "*"},
+    {14, 9, kWord, "[Path] = "},
+    {14, 18, kCard, "Path to write Userfiles"},
+    {14, 41, kWord, "....."},
+    {14, 46, kCard, "(Ex: D:\\RA)"},
+    {15, 8, kMust, "*"},
+    {15, 9, kWord, "[FileType]= "},
+    {15, 21, kCard, "Wildcat v 2.x or 3.0"},
+    {15, 41, kWord, "....."},
+    {15, 46, kCard, "(/C or /D ver 2.x/3.0)"},
+    {16, 8, kCard, "*"},
+    {16, 9, kWord, "[Flags] = "},
+    {16, 19, kCard, "The word \"Flags\" or Omit"},
+    {16, 43, kWord, "..."},
+    {16, 46, kCard, "(Set Flags in RA mode)"},
+    {17, 8, kCard, "*"},
+    {17, 9, kWord, "[#] = "},
+    {17, 15, kCard, "Use \"Dmend#.cfg\""},
+    {17, 31, kWord, ".............."},
+    {17, 46, kCard, "(Default = Dropmend.cfg)"},
+    {18, 8, kTitle, "Example: Dropmend 0 D:\\RA /C Flags"},
+    {20, 8, sgr("0;31;46"), "* "},
+    {20, 10, sgr("1;37;46"), "Parameter must be given   "},
+    {20, 36, kShadow, "* "},
+    {20, 38, sgr("1;37;46"), "Optional Parameter"},
 };
-// clang-format on
+
+Canvas syntaxCanvas() {
+  Canvas c = clearedScreen();
+  c.fill(1, 3, 23, 77, kPanel, glyph::mediumShade);
+  filledBox(c, 2, 5, 21, 73, kCard, kCard, kDoubleBox);
+  c.put(5, 5, kCard, glyph::doubleTeeRight);  // the divider under the title
+  c.repeat(5, 6, 67, kCard, glyph::doubleHorizontal);
+  c.put(5, 73, kCard, glyph::doubleTeeLeft);
+  for (int row = 3; row <= 21; ++row) c.put(row, 74, kShadow, glyph::darkShade);
+  c.repeat(22, 6, 69, kShadow, glyph::darkShade);
+  for (int row = 9; row <= 18; ++row) c.put(row, 70, kEdge, glyph::fullBlock);
+  paint(c, kTexts);
+  // The squares around the two titles.
+  c.put(3, 15, kTitle, glyph::square);
+  c.put(3, 63, kTitle, glyph::square);
+  c.put(8, 18, kTitle, glyph::square);
+  c.put(8, 59, kTitle, glyph::square);
+  return c;
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& syntaxScreen() {
+  static const std::string bytes = drawnOnce([](auto& out) {
+    TerminalState state;
+    encodeBest(syntaxCanvas(), clearedScreen(), state, out);
+    resetColour(state, out);
+    setCursor(state, out, 23, 79);
+  });
+  static const std::vector<std::string_view> inPieces = pieces(bytes);
+  return inPieces;
+}
 
 }  // namespace dropmend

@@ -14,34 +14,30 @@ constexpr std::uint8_t kUpperHalf = 223;
 std::uint8_t charAt(const pc::Console& console, int row, int col) { return console.screen().at(row, col).ch; }
 std::uint8_t attrAt(const pc::Console& console, int row, int col) { return console.screen().at(row, col).attr; }
 
-template <std::size_t N>
-void expectStoredPieces(const std::string_view (&pieces)[N]) {
-  for (std::size_t i = 0; i < N; ++i) {
+// Each piece is one write of at most 255 bytes, cut between control
+// sequences, never inside one.
+void expectStoredPieces(const std::vector<std::string_view>& pieces) {
+  ASSERT_FALSE(pieces.empty());
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
     EXPECT_LE(pieces[i].size(), 255u) << "piece " << i + 1;
-    // A piece that ends inside a run of text saves the cursor; the next
-    // restores it and sets the colour again.
-    if (pieces[i].ends_with("\x1b[s")) {
-      ASSERT_LT(i + 1, N);
-      EXPECT_TRUE(pieces[i + 1].starts_with("\x1b[u\x1b[")) << "piece " << i + 2;
+    const std::size_t esc = pieces[i].rfind('\x1b');
+    if (esc != std::string_view::npos && esc + 1 < pieces[i].size() && pieces[i][esc + 1] == '[') {
+      std::size_t end = esc + 2;
+      while (end < pieces[i].size() && !(pieces[i][end] >= 0x40 && pieces[i][end] <= 0x7E)) ++end;
+      EXPECT_LT(end, pieces[i].size()) << "piece " << i + 1 << " ends inside a control sequence";
     }
   }
 }
 
-TEST(StoredScreens, BannerIsFivePieces) {
-  EXPECT_EQ(std::size(kBannerScreen), 5u);
-  expectStoredPieces(kBannerScreen);
-}
+TEST(StoredScreens, BannerIsInPiecesOfAtMost255Bytes) { expectStoredPieces(bannerScreen()); }
 
-TEST(StoredScreens, SyntaxScreenIsTwelvePieces) {
-  EXPECT_EQ(std::size(kSyntaxScreen), 12u);
-  expectStoredPieces(kSyntaxScreen);
-}
+TEST(StoredScreens, SyntaxScreenIsInPiecesOfAtMost255Bytes) { expectStoredPieces(syntaxScreen()); }
 
 class BannerScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     console.clearScreen();
-    showAnsiScreen(console, kBannerScreen);
+    showAnsiScreen(console, bannerScreen());
   }
   pc::Console console;
 };
@@ -110,7 +106,7 @@ class SyntaxScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     console.clearScreen();
-    showAnsiScreen(console, kSyntaxScreen);
+    showAnsiScreen(console, syntaxScreen());
   }
   std::string text(int col, int row, int length) const { return console.screen().text(col, row, length); }
   pc::Console console;

@@ -1,0 +1,93 @@
+// Every fixed screen of the game against its golden screen, written by hand
+// from the layouts: as the game sends it now, and as it was sent before the
+// encoding changed (the bytes kept in fixtures/screens/before), so both
+// encodings are seen to paint the same screen. Each is also rendered for a
+// terminal whose default background is white: a screen that resets its
+// colours names black where it means black.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "../screen/golden_screen.h"
+#include "game/screens/board_screens.h"
+#include "shell_fixture.h"
+
+namespace tumbla::testing {
+namespace {
+
+std::string before(const std::string& name) {
+  std::ifstream in(std::string(TEST_FIXTURES) + "/screens/before/" + name + ".ans", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A remote call whose line keeps every byte the game sends.
+struct RemoteCall : ShellFixture {
+  RemoteCall() {
+    call.term.info().speedText = "2400 BAUD";
+    records.playerFile = home.file("tumbla.dat");
+  }
+  // The bytes sent while `step` runs, until it ends or the keys run out.
+  template <typename Step>
+  std::string sent(std::string_view keys, Step&& step) {
+    t.keys.type(keys);
+    link.sent.clear();
+    t.run(std::forward<Step>(step));
+    return link.sent;
+  }
+};
+
+struct Case {
+  const char* golden;
+  std::string (*now)();     // the bytes the game sends today
+  const char* beforeBytes;  // the bytes it sent before the encoding changed
+};
+
+std::string menuNow() { return std::string(menuScreen()); }
+std::string titleBoxNow() { return std::string(menuScreen()) + std::string(titleBoxScreen()); }
+std::string instructionsNow() {
+  RemoteCall c;
+  return std::string(menuScreen()) + c.sent(std::string(12, '\r'), [&] { showInstructions(c.call.term); });
+}
+std::string topTenNow() {
+  RemoteCall c;
+  return c.sent("", [&] { showTopTen(c.call.term, c.records); });
+}
+std::string titleBoxBefore() { return before("menu_screen") + before("title_box"); }
+
+class GameGoldenScreens : public ::testing::TestWithParam<Case> {};
+
+TEST_P(GameGoldenScreens, TheScreenAsSentNowMatchesItsGolden) {
+  const golden::GoldenScreen g = golden::readGolden(GetParam().golden);
+  EXPECT_TRUE(golden::matches(golden::render(GetParam().now()), g));
+}
+
+TEST_P(GameGoldenScreens, TheScreenAsSentBeforeMatchesTheSameGolden) {
+  const golden::GoldenScreen g = golden::readGolden(GetParam().golden);
+  const std::string bytes =
+      std::string(GetParam().golden) == "title_box" ? titleBoxBefore() : before(GetParam().beforeBytes);
+  EXPECT_TRUE(golden::matches(golden::render(bytes), g));
+}
+
+TEST_P(GameGoldenScreens, AWhiteDefaultBackgroundShowsNowhere) {
+  const golden::GoldenScreen g = golden::readGolden(GetParam().golden);
+  EXPECT_TRUE(golden::matches(golden::render(golden::onLightDefaultBackground(GetParam().now())), g));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GameGoldenScreens,
+                         ::testing::Values(Case{"menu_screen", menuNow, "menu_screen"},
+                                           Case{"title_box", titleBoxNow, "title_box"},
+                                           Case{"instructions_last_page", instructionsNow, "instructions_13"},
+                                           Case{"top_ten_empty", topTenNow, "top_ten_empty"}),
+                         [](const auto& param) { return std::string(param.param.golden); });
+
+// The top ten as it was sent before relied on the terminal's own black
+// after its resets: on a light theme much of it showed white.
+TEST(GameGoldenScreensBefore, TheTopTenReliedOnADarkDefaultBackground) {
+  const golden::GoldenScreen g = golden::readGolden("top_ten_empty");
+  EXPECT_FALSE(golden::matches(golden::render(golden::onLightDefaultBackground(before("top_ten_empty"))), g));
+}
+
+}  // namespace
+}  // namespace tumbla::testing
