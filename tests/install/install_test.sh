@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What `cmake --install` leaves in a fresh prefix: the two programs, both
-# manual pages (which man renders without a warning), the samples and the
-# documents; and the installed dropmend converts the installed sample caller.
+# manual pages (which man renders without a warning), the samples, the door
+# scripts and the documents; and the installed dropmend converts the installed sample caller.
 # Usage: install_test.sh BUILD_DIR VERSION
 set -eu
 build=$1
@@ -20,6 +20,11 @@ for file in bin/tumbla bin/dropmend \
   [ -f "$prefix/$file" ] || { echo "not installed: $file"; status=1; }
 done
 [ -x "$prefix/bin/tumbla" ] && [ -x "$prefix/bin/dropmend" ] || { echo "programs not executable"; status=1; }
+# The door scripts of the host guides, as they are in doors/.
+for script in "$(dirname "$0")"/../../doors/*; do
+  installed=$prefix/share/tumbla/doors/$(basename "$script")
+  [ -x "$installed" ] && cmp -s "$script" "$installed" || { echo "door script not installed: $installed"; status=1; }
+done
 
 for page in share/man/man6/tumbla.6.gz share/man/man1/dropmend.1.gz; do
   for width in 80 132; do
