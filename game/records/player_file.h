@@ -79,7 +79,16 @@ bool isNewMonth(const PlayerTable& table, std::string_view today);
 const PlayerRecord* bestGameRecord(const PlayerTable& table);
 
 // The whole file, line by line; a missing file reads as empty. A line
-// whose fields are all blank is not a record.
+// whose fields are all blank is not a record. Unlike a drop file, the
+// player file has no end-of-text mark: a Ctrl-Z (0x1A) is its end only
+// when nothing but line ends follows it.
+//
+// A file that cannot be read to its end (an I/O error, a file that cannot
+// be read at all, a Ctrl-Z before its last line) is an error: `failure`
+// then says why, with the byte offset, and the table must not be written
+// back, or the records past that point would be lost.
+int readWholePlayerFile(const pc::Dos& dos, std::string_view path, PlayerTable& table, std::string& failure);
+// The same for a reader that only shows the records it could read.
 PlayerTable readPlayerFile(const pc::Dos& dos, std::string_view path);
 // Replaces the file by the table in one step; the old file stays when the
 // new one cannot be written.

@@ -2,7 +2,9 @@
 // best games the board shows, and the restart of a new month's file.
 #include "game/records/player_file.h"
 #include "game/records/records.h"
+#include "pc/dos/error_report.h"
 #include "pc/dos/file_lock.h"
+#include "pc/dos/file_replace.h"
 
 namespace tumbla {
 
@@ -12,7 +14,7 @@ constexpr std::string_view kNoBestGame = "-0-";
 
 }  // namespace
 
-void lookUpPlayer(Terminal& term, Records& records) {
+std::string lookUpPlayer(Terminal& term, Records& records) {
   term.currentDateText();
   const CountedString today = term.todayText();
   const CountedString name = storedName(term.info().fullName());
@@ -24,7 +26,9 @@ void lookUpPlayer(Terminal& term, Records& records) {
   // node records meanwhile is not lost. Without a lock the lookup still runs.
   pc::FileLock lock(dos);
   lock.lock(records.playerFile);  // unchecked, as said
-  const PlayerTable table = readPlayerFile(dos, records.playerFile);
+  PlayerTable table;
+  std::string failure;
+  if (readWholePlayerFile(dos, records.playerFile, table, failure) != pc::kDosOk) return failure;
 
   // The month's best game is taken from the file as found, so the first
   // caller of a month still sees last month's.
@@ -44,11 +48,17 @@ void lookUpPlayer(Terminal& term, Records& records) {
     // Unchecked: a file that cannot be written now is started afresh at a
     // later call; what the caller is shown stands either way.
     writePlayerFile(dos, records.playerFile, {makeRecord(name, today, 0, 0)});
-    return;
+    return {};
   }
   found.playedThisMonth = mine != nullptr;
   found.lastPlayedDate = mine != nullptr ? mine->lastPlayed : CountedString();
   found.yourBestText = mine != nullptr ? mine->bestGame : CountedString(kNoBestGame);
+  return {};
+}
+
+std::string checkPlayerFile(pc::Dos& dos, const Records& records) {
+  if (pc::checkReplaceable(dos, records.playerFile) == pc::kDosOk) return {};
+  return pc::failureText(dos, "cannot write the player file", records.playerFile);
 }
 
 }  // namespace tumbla

@@ -16,10 +16,17 @@ struct Records {
 };
 
 // The caller's record, the month's best game, and a new month's restart.
-void lookUpPlayer(Terminal& term, Records& records);
+// Returns what kept it from reading the whole file (empty when nothing
+// did): the file is then left as it is.
+std::string lookUpPlayer(Terminal& term, Records& records);
 // Shows the refusal and ends the program when the caller played today.
 bool checkOncePerDay(Terminal& term, const Records& records);
-// Folds the finished game's score into the player file.
-void recordGame(Terminal& term, const ScoreCard& card, const Records& records);
+// Folds the finished game's score into the player file. Returns why the
+// game could not be recorded (empty when it was): the old file then stays
+// as it was, byte for byte.
+std::string recordGame(Terminal& term, const ScoreCard& card, const Records& records);
+// Whether the player file can be replaced at the end of a game (checked
+// before the caller may play); returns why not, or empty.
+std::string checkPlayerFile(pc::Dos& dos, const Records& records);
 
 }  // namespace tumbla

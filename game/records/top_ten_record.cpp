@@ -3,6 +3,7 @@
 
 #include "game/records/records.h"
 #include "game/records/top_ten.h"
+#include "pc/dos/error_report.h"
 #include "pc/dos/file_lock.h"
 
 namespace tumbla {
@@ -23,7 +24,7 @@ void foldGame(PlayerTable& table, std::string_view name, std::string_view today,
   table.insert(place, mine);
 }
 
-void recordGame(Terminal& term, const ScoreCard& card, const Records& records) {
+std::string recordGame(Terminal& term, const ScoreCard& card, const Records& records) {
   pc::Dos& dos = term.pc().dos();
   // The day the game ended: a game may run past midnight, and past the end
   // of a month that another node has already started afresh.
@@ -33,13 +34,19 @@ void recordGame(Terminal& term, const ScoreCard& card, const Records& records) {
   // two games that end together both count.
   pc::FileLock lock(dos);
   lock.lock(records.playerFile);  // unchecked: without a lock the game is still recorded
-  PlayerTable table = readPlayerFile(dos, records.playerFile);
+  PlayerTable table;
+  std::string failure;
+  // A file read only in part is never written back: the rest would be lost.
+  if (readWholePlayerFile(dos, records.playerFile, table, failure) != pc::kDosOk) return failure;
   // A month may have turned while the game ran (or another node found the
   // file unreadable): the game then starts the new month's file.
   if (isNewMonth(table, today)) table.clear();
   foldGame(table, storedName(term.info().fullName()), today, card.grandTotal);
-  // A file that cannot be written leaves the game unrecorded, silently.
-  writePlayerFile(dos, records.playerFile, table);
+  // A file that cannot be written leaves the old one as it was.
+  if (writePlayerFile(dos, records.playerFile, table) != pc::kDosOk) {
+    return pc::failureText(dos, "cannot write the player file", records.playerFile);
+  }
+  return {};
 }
 
 }  // namespace tumbla

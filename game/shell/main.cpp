@@ -7,19 +7,23 @@
 #include "game/serial/remote_link.h"
 #include "game/serial/serial_port.h"
 #include "game/shell/bulletin_command.h"
+#include "game/shell/help_text.h"
 #include "game/shell/shell.h"
+#include "pc/host/build_info.h"
 #include "pc/host/host_pc.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> params(argv + 1, argv + argc);
-  // The sysop's bulletin command serves no call: no PC is set up for it.
+  // The sysop's commands serve no call: no PC is set up for them.
+  if (params.size() == 1 && (params[0] == "--help" || params[0] == "--version")) {
+    const std::string text = params[0] == "--help" ? tumbla::helpText() : pc::versionText("tumbla");
+    std::fputs(text.c_str(), stdout);
+    return 0;
+  }
   if (!params.empty() && params[0] == "--bulletin") return tumbla::runBulletin(params);
   std::string error;
   auto host = pc::HostPc::start(error, "tumbla");
-  if (!host) {
-    std::fprintf(stderr, "tumbla: %s\n", error.c_str());
-    return 0;  // the game ends every run with 0, as a failed start does
-  }
+  if (!host) return pc::reportFailedStart("tumbla", "tumbla-error.log", error);
   // The UART driver is the remote link. Its close goes into the exit chain
   // before anything else of the game runs, so every end of the program
   // gives the port back before the procedures installed earlier run.

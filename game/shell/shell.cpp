@@ -6,6 +6,9 @@
 
 #include "game/play/turn_play.h"
 #include "game/screens/screens.h"
+#include "game/shell/start_failure.h"
+#include "pc/dos/error_report.h"
+#include "pc/dos/exit_codes.h"
 
 namespace tumbla {
 
@@ -18,7 +21,7 @@ using screen::sgr;
 constexpr screen::Attr kPlain = on(screen::lightGrey, screen::black);
 
 // The Error #1 screen: straight to the local console, never to a port.
-[[noreturn]] void showErrorOne(pc::Pc& pc) {
+[[noreturn]] void showErrorOne(pc::Pc& pc, std::string_view failure) {
   pc::Console& console = pc.console();
   console.textBackground(0);
   console.clearScreen();
@@ -26,19 +29,57 @@ constexpr screen::Attr kPlain = on(screen::lightGrey, screen::black);
   console.writeLineDirect("Error #1....Bad or missing path on command line.");
   console.writeLineDirect("Please check for valid path to Dorinfo1.def or Tumbla.cfg.");
   console.writeLineDirect("Type Tumbla by itself for brief explanation of command line syntax.");
-  pc.exit(0);
+  pc.errors().report(failure);
+  pc.exit(pc::kExitNoInput);
 }
 
 // A directory with several DORINFOn.DEF and no DORINFO1.DEF: which one is
-// the call's is for the door script to say.
-void reportSeveralDropFiles(pc::Pc& pc, const std::string& where) {
-  if (!pc.dos().directoryExists(where)) return;
-  const std::vector<std::string> found = dropFilesIn(pc.dos(), where);
-  if (found.size() < 2) return;
+// the call's is for the door script to say. Empty when that is not why.
+std::string severalDropFiles(const pc::Dos& dos, const std::string& where) {
+  if (!dos.directoryExists(where)) return {};
+  const std::vector<std::string> found = dropFilesIn(dos, where);
+  if (found.size() < 2) return {};
   std::string names;
   for (const std::string& name : found) names += (names.empty() ? "" : ", ") + name;
-  pc.errors().report("several drop files in " + where + " (" + names +
-                     ") and no DORINFO1.DEF: give the node's file as the first parameter");
+  return "several drop files in " + pc::hostPathForMessage(dos, where) + " (" + names +
+         ") and no DORINFO1.DEF: give the node's file as the first parameter";
+}
+
+// The node the drop file is for: n of DORINFOn.DEF.
+std::string nodeOf(const std::string& dropFile) {
+  const std::size_t slash = dropFile.find_last_of("\\/");
+  const std::string name = slash == std::string::npos ? dropFile : dropFile.substr(slash + 1);
+  std::string digits;
+  for (std::size_t i = 7; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) digits += name[i];
+  return digits;
+}
+
+// The two files of the command line; Error #1 names the one missing.
+void loadStartFiles(pc::Pc& pc, const std::vector<std::string>& params, DropFileInfo& info) {
+  const pc::Dos& dos = pc.dos();
+  const std::string dropFile = dropFilePath(dos, params[0]);
+  if (!loadDropFile(dos, params[0], info)) {
+    const std::string several = severalDropFiles(dos, params[0]);
+    showErrorOne(pc, !several.empty() ? several : pc::failureText(dos, "cannot read the drop file", dropFile));
+  }
+  pc.errors().setNode(nodeOf(dropFile));
+  if (!loadGameConfig(dos, params[1], info)) {
+    showErrorOne(pc, pc::failureText(dos, "cannot read the configuration file", pc::joinPath(params[1], "tumbla.cfg")));
+  }
+}
+
+// A remote caller needs one of the four ports: any other port in
+// tumbla.cfg is a setting to correct, not a caller who hung up.
+void checkPort(pc::Pc& pc, const DropFileInfo& info, std::string_view configDir) {
+  if (info.isLocal()) return;
+  for (const char* port : {"COM1", "COM2", "COM3", "COM4"}) {
+    if (info.portName == port) return;
+  }
+  const std::string path = pc::hostPathForMessage(pc.dos(), pc::joinPath(configDir, "tumbla.cfg"));
+  endWithFailure(pc,
+                 "bad setting in the configuration file " + path + ": the port \"" + shownName(info.portName).str() +
+                     "\" on line 1 is not COM1 to COM4",
+                 pc::kExitBadSetting);
 }
 
 // The port named by tumbla.cfg, opened and set up for a remote call only.
@@ -106,18 +147,27 @@ void startUp(Call& call, Game& game, Records& records, const std::vector<std::st
   Terminal& term = call.term;
   pc::Pc& pc = term.pc();
   DropFileInfo& info = term.info();
+  pc.errors().setProgram("tumbla");
+  pc.errors().setLog("tumbla-error.log");  // beside the player file
   if (params.size() != 2) {
     info.speedText = "0 BA";  // nothing may reach a port
     showSyntaxScreen(pc.console());
-    pc.exit(0);
+    pc.errors().report("wrong command line: " + std::to_string(params.size()) +
+                       " parameters, where 2 are expected (tumbla --help shows them)");
+    pc.exit(pc::kExitUsage);
   }
-  if (!loadDropFile(pc.dos(), params[0], info) || !loadGameConfig(pc.dos(), params[1], info)) {
-    reportSeveralDropFiles(pc, params[0]);
-    showErrorOne(pc);
+  loadStartFiles(pc, params, info);
+  checkPort(pc, info, params[1]);
+  // A game that could not be recorded must not be played: the player file
+  // is checked before the caller sees the menu.
+  if (const std::string failure = checkPlayerFile(pc.dos(), records); !failure.empty()) {
+    endWithFailure(pc, failure, pc::kExitCannotWrite);
   }
   setUpSerial(term);
   term.startTimeWatch();
-  lookUpPlayer(term, records);
+  if (const std::string failure = lookUpPlayer(term, records); !failure.empty()) {
+    endWithFailure(pc, failure, pc::kExitCannotWrite);
+  }
   call.warned = TimeWarnings{};
   if (info.graphicsFlag == "0") runColourTest(term);
   runMainMenu(call, game, records);
@@ -192,7 +242,8 @@ void watchTime(Call& call) {
 }
 
 void finishGame(Terminal& term, const Game& game, const Records& records) {
-  recordGame(term, game.card, records);
+  const std::string failure = recordGame(term, game.card, records);
+  if (!failure.empty()) term.pc().errors().report(failure);  // at once: the caller may hang up
   sendPointsBox(term);
   const screen::Attr text = sgr("0;1;37;44"), key = sgr("0;1;33;44");
   ScreenText()
@@ -214,13 +265,20 @@ void finishGame(Terminal& term, const Game& game, const Records& records) {
       .colour(text)
       .text(" to see High Scores.")
       .send(term);
+  if (!failure.empty()) {
+    ScreenText()
+        .colour(on(screen::lightRed, screen::black))
+        .at(12, 22)
+        .text("Sorry, this game could not be recorded.")
+        .send(term);
+  }
   while (term.readKey() != kEnter) {
   }
   showTopTen(term, records);
-  returnToBoard(term);
+  returnToBoard(term, failure.empty() ? pc::kExitOk : pc::kExitCannotWrite);
 }
 
-void returnToBoard(Terminal& term) {
+void returnToBoard(Terminal& term, int exitCode) {
   sendSupportScreen(term);
   // The support screen leaves a black background set.
   const screen::Attr blue = on(screen::lightBlue, screen::black);
@@ -230,7 +288,7 @@ void returnToBoard(Terminal& term) {
   for (int row = 15; row >= 1; --row) ScreenText().colour(blue).at(row, 10).blanks(71).send(term);
   term.delay(500);
   ScreenText().resetAfter().send(term);
-  term.pc().exit(0);
+  term.pc().exit(exitCode);
 }
 
 void showSysopStatusLine(pc::Console& console, const DropFileInfo& info) {

@@ -11,14 +11,16 @@
 
 namespace tumbla {
 
-// The program entry: runs the call and ends the program (exit code 0).
+// The program entry: runs the call and ends the program (exit codes as
+// pc/dos/exit_codes.h gives them).
 [[noreturn]] void startUp(Call& call, Game& game, Records& records, const std::vector<std::string>& params);
 
 void runMainMenu(Call& call, Game& game, Records& records);
 void startGame(Call& call, Game& game, Records& records);
 void finishGame(Terminal& term, const Game& game, const Records& records);  // after the thirteenth turn
 void watchTime(Call& call);                                                 // top of every pass of the roll loop
-[[noreturn]] void returnToBoard(Terminal& term);                            // the exit sequence
+// The exit sequence; the program ends with `exitCode`.
+[[noreturn]] void returnToBoard(Terminal& term, int exitCode = 0);
 // Rows 24 and 25 of the local screen only: who is on, at what speed.
 void showSysopStatusLine(pc::Console& console, const DropFileInfo& info);
 

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace pc {
 
@@ -193,6 +194,27 @@ void FileReplacement::discard() {
   }
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
+}
+
+int checkReplaceable(const Dos& dos, std::string_view dosPath) {
+  std::string target;
+  if (int error = dos.resolveForCreate(dosPath, target)) return error;
+  const auto refused = [&dos](int hostErrno, const char* what) {
+    return dos.failedFor(std::string(std::strerror(hostErrno)) + what, kAccessDenied);
+  };
+  const std::string dir = directoryOf(target);
+  struct stat dirStat;
+  if (::stat(dir.c_str(), &dirStat) != 0) return dos.failed(errno);
+  if ((dirStat.st_mode & 0222) == 0) return refused(EACCES, " (the directory)");
+  if (::access(dir.c_str(), W_OK) != 0) return refused(errno, " (the directory)");
+  struct stat st;
+  if (::stat(target.c_str(), &st) != 0) return errno == ENOENT ? kDosOk : dos.failed(errno);
+  if (!S_ISREG(st.st_mode)) return dos.failedFor(kNotARegularFile, kAccessDenied);
+  if ((st.st_mode & 0222) == 0) return refused(EACCES, "");
+  if (::access(target.c_str(), W_OK) != 0) return refused(errno, "");
+  if ((st.st_mode & 0444) == 0) return refused(EACCES, " (the file cannot be read)");
+  if (::access(target.c_str(), R_OK) != 0) return refused(errno, " (the file cannot be read)");
+  return kDosOk;
 }
 
 int replaceFile(const Dos& dos, std::string_view dosPath, std::string_view bytes, FileAccess access) {

@@ -53,6 +53,14 @@ class FileReplacement {
   bool finished_ = false;
 };
 
+// Whether the file at dosPath could be replaced now, before anything
+// depends on it: its directory can be written, and a file already there is
+// a regular file that can be read and written. Permission bits count even
+// for a user the host would let through (root): a file or directory made
+// read-only is meant to stay as it is. Returns 0, or kAccessDenied with
+// the reason kept in the DOS (lastReason).
+int checkReplaceable(const Dos& dos, std::string_view dosPath);
+
 // The whole replacement in one call.
 int replaceFile(const Dos& dos, std::string_view dosPath, std::string_view bytes,
                 FileAccess access = FileAccess::everyone);

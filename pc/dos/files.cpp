@@ -479,6 +479,8 @@ int BinaryReader::readSome(void* bytes, std::size_t count, std::size_t& got) {
   if (file_ == nullptr) return kReadPastEnd;
   if (int fault = dos_.takeFault(Dos::Op::read)) return fault;
   got = std::fread(bytes, 1, count, file_);
+  // A short read is the end of the file, or an error the host reports.
+  if (got < count && std::ferror(file_)) return dos_.failed(errno, kReadFault);
   return kDosOk;
 }
 

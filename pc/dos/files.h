@@ -21,6 +21,7 @@ enum DosError : int {
   kPathNotFound = 3,
   kTooManyOpenFiles = 4,
   kAccessDenied = 5,
+  kReadFault = 30,
   kReadPastEnd = 100,
   kWriteFailed = 101,
 };
@@ -181,6 +182,7 @@ class BinaryReader {
   // Reads exactly `count` bytes: kReadPastEnd when fewer are left.
   int read(void* bytes, std::size_t count);
   // Reads up to `count` bytes, setting `got`; 0 at the end of the file.
+  // An error the host reports is kReadFault (never taken for the end).
   int readSome(void* bytes, std::size_t count, std::size_t& got);
   long size();
   void close();

@@ -257,7 +257,7 @@ TEST(FailureTable, ErrorFourLeavesNoEarlierExitInfo) {
 }
 
 TEST(FailureTable, HelpAndVersionArePlainTextOnStdout) {
-  for (const char* binary : {DROPMEND_BINARY}) {
+  for (const char* binary : {DROPMEND_BINARY, TUMBLA_BINARY}) {
     pc::TempDir dir;
     const Finished help = runProgram(binary, dir.path(), {"--help"}, {});
     EXPECT_EQ(help.exitCode, 0) << binary;

@@ -165,9 +165,10 @@ TEST(RemoteGame, AWrongWiringIsNamedAndTheDoorEndsAsAFailedStart) {
   for (const Case& c : cases) {
     RemoteDoor setup;
     e2e::PtyProcess game(setup.argv(), setup.door.path(), c.env);
-    EXPECT_EQ(game.wait(), 0) << c.says;
+    EXPECT_EQ(game.wait(), 78) << c.says;
     EXPECT_NE(game.output().find(c.says), std::string::npos) << game.output();
     EXPECT_EQ(game.output().find("Please Select One"), std::string::npos) << "the game did not start";
+    EXPECT_NE(setup.door.read("tumbla-error.log").find(c.says), std::string::npos) << "logged in the door directory";
   }
 }
 

@@ -77,7 +77,7 @@ TEST_F(LocalGame, SeveralDropFilesAndNoDorinfoOneAreNamed) {
 
 TEST_F(LocalGame, NoParametersShowTheSyntaxScreen) {
   e2e::PtyProcess game({TUMBLA_BINARY}, door.path());
-  EXPECT_EQ(game.wait(), 0);
+  EXPECT_EQ(game.wait(), 64);
   const std::string shown = e2e::renderedScreen(game.output()).dump();
   EXPECT_NE(shown.find("Correct Syntax is..."), std::string::npos) << shown;
   EXPECT_NE(shown.find("TUMBLA D:\\RA D:\\Tumbla"), std::string::npos) << shown;
@@ -86,13 +86,13 @@ TEST_F(LocalGame, NoParametersShowTheSyntaxScreen) {
 
 TEST_F(LocalGame, AMissingDropFileShowsErrorOne) {
   e2e::PtyProcess game({TUMBLA_BINARY, door.path() + "/nowhere", door.path()}, door.path());
-  EXPECT_EQ(game.wait(), 0);
+  EXPECT_EQ(game.wait(), 66);
   EXPECT_NE(game.output().find("Error #1....Bad or missing path on command line."), std::string::npos) << game.output();
 }
 
 TEST_F(LocalGame, AWrongSettingIsNamed) {
   e2e::PtyProcess game(command(), door.path(), {"PC_NAMES=mixed"});
-  EXPECT_EQ(game.wait(), 0);
+  EXPECT_EQ(game.wait(), 78);
   EXPECT_NE(game.output().find("PC_NAMES=mixed"), std::string::npos) << game.output();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "pc/dos/exit_codes.h"
 #include "shell_fixture.h"
 
 namespace tumbla {
@@ -23,18 +24,50 @@ struct StartUp : ::testing::Test {
 
 TEST_F(StartUp, AMissingFileShowsErrorOneInBrightWhite) {
   dir.write("tumbla.cfg", "COM1\r\nNO\r\n");
-  EXPECT_EQ(start(both()), 0);
+  EXPECT_EQ(start(both()), pc::kExitNoInput);
   EXPECT_EQ(f.text(1, 1, 48), "Error #1....Bad or missing path on command line.");
   EXPECT_EQ(f.text(1, 2, 58), "Please check for valid path to Dorinfo1.def or Tumbla.cfg.");
   EXPECT_EQ(f.text(1, 3, 67), "Type Tumbla by itself for brief explanation of command line syntax.");
   EXPECT_EQ(f.t.console.screen().at(1, 1).attr, 0x0F);
   EXPECT_TRUE(f.link.sent.empty());
+  EXPECT_EQ(f.t.pc.errors().reported(),
+            "tumbla: cannot read the drop file " + dir.path() + "/dorinfo1.def: No such file or directory\n");
 }
 
 TEST_F(StartUp, AMissingConfigurationShowsErrorOneToo) {
   dir.write("DORINFO1.DEF", dorinfo("0 BAUD,N,8,1"));
-  EXPECT_EQ(start(both()), 0);
+  EXPECT_EQ(start(both()), pc::kExitNoInput);
   EXPECT_EQ(f.text(1, 1, 8), "Error #1");
+  EXPECT_EQ(f.t.pc.errors().reported(),
+            "tumbla: cannot read the configuration file " + dir.path() + "/tumbla.cfg: No such file or directory\n");
+}
+
+// A remote caller on a port that is not COM1 to COM4 is a setting to
+// correct: before, it ended as a carrier lost, with nothing shown.
+TEST_F(StartUp, ARemoteCallerOnABadPortIsASettingError) {
+  struct Case {
+    std::string portLine;
+    const char* named;
+  } cases[] = {{"COM9", "\"COM9\""}, {"", "\"\""}, {"com1", "\"com1\""}, {std::string(1 << 20, 'x'), "\"xxxx\""}};
+  for (const auto& c : cases) {
+    pc::TempDir d;
+    d.write("DORINFO1.DEF", dorinfo("2400 BAUD,N,8,1"));
+    d.write("tumbla.cfg", c.portLine + "\r\nNO\r\n");
+    ShellFixture g;
+    EXPECT_EQ(g.t.run([&] { startUp(g.call, g.game, g.records, {d.path(), d.path()}); }), pc::kExitBadSetting);
+    EXPECT_EQ(g.link.opened, 0);
+    EXPECT_TRUE(g.link.sent.empty()) << "nothing reaches the caller";
+    const std::string reported = g.t.pc.errors().reported();
+    EXPECT_NE(reported.find(d.path() + "/tumbla.cfg"), std::string::npos) << reported;
+    EXPECT_NE(reported.find(c.named), std::string::npos) << reported;
+    EXPECT_EQ(g.row(1).substr(0, 8), "tumbla: ") << "shown on the local screen";
+  }
+  // A local game needs no port.
+  pc::TempDir d;
+  d.write("DORINFO1.DEF", dorinfo("0 BAUD,N,8,1"));
+  d.write("tumbla.cfg", "COM9\r\nNO\r\n");
+  ShellFixture g;
+  EXPECT_EQ(g.t.run([&] { startUp(g.call, g.game, g.records, {d.path(), d.path()}); }), -1) << "at the menu";
 }
 
 TEST_F(StartUp, SetsThePortUpOnlyForARemoteCall) {
@@ -47,7 +80,7 @@ TEST_F(StartUp, SetsThePortUpOnlyForARemoteCall) {
       {"0 BAUD,N,8,1", "COM1\r\n2400\r\n", 0, 2400},  // local: no port; set-up calls are harmless
       {"2400 BAUD,N,8,1", "COM2\r\nNO\r\n", 2, 2400},     {"38400 BAUD,N,8,1", "COM1\r\nNO\r\n", 1, 38400},
       {"115200 BAUD,N,8,1", "COM1\r\nNO\r\n", 1, 115200}, {"300 BAUD,N,8,1", "COM1\r\nNO\r\n", 1, 0},
-      {"2400 BAUD,N,8,1", "com1\r\n9600\r\n", 0, 9600},   {"2400 BAUD,N,8,1", "COM4\r\nNO \r\n", 4, -1},
+      {"2400 BAUD,N,8,1", "COM4\r\nNO \r\n", 4, -1},
   };
   for (const auto& c : cases) {
     pc::TempDir d;
