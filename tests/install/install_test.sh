@@ -34,7 +34,7 @@ for page in share/man/man6/tumbla.6.gz share/man/man1/dropmend.1.gz; do
 done
 
 # The installed programs name the project's version.
-for program in dropmend; do
+for program in tumbla dropmend; do
   "$prefix/bin/$program" --version | grep -q "^$program $version\$" ||
     { echo "$program --version does not say $version"; status=1; }
 done
