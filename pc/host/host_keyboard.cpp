@@ -1,6 +1,5 @@
 #include "pc/host/host_keyboard.h"
 
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -262,6 +261,7 @@ void HostKeyboard::decode(std::string& pending, std::deque<std::uint8_t>& keys, 
 }
 
 void HostKeyboard::pump() {
+  idle_.keyboardRead();
   if (gone_) return;
   char buffer[256];
   const ssize_t n = ::read(fd_, buffer, sizeof buffer);
@@ -292,10 +292,11 @@ bool HostKeyboard::keyWaitingUntil(std::int64_t deadlineMs) {
   return settleEscape();
 }
 
+// The wait that brought the caller's key also watched the keyboard: what it
+// found is the answer, without another system call.
 bool HostKeyboard::keyReady() {
   if (!keys_.empty() || settleEscape()) return true;
-  pollfd fd{fd_, POLLIN, 0};
-  if (!gone_ && ::poll(&fd, 1, 0) > 0) pump();
+  if (idle_.keyboardReadable()) pump();
   return settleEscape();
 }
 

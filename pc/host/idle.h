@@ -43,7 +43,9 @@ class HostIdle final : public Idle {
  public:
   HostIdle(Clock& clock, Console& console, ExitChain& exits) : clock_(clock), console_(console), exits_(exits) {}
   void setKeyboardFd(int fd) { keyboardFd_ = fd; }
+  // Whether the last wait found the keyboard readable; cleared once read.
   bool keyboardReadable() const { return keyboardReadable_; }
+  void keyboardRead() { keyboardReadable_ = false; }
 
   void addSource(IdleSource* source) override;
   void removeSource(IdleSource* source) override;

@@ -78,7 +78,9 @@ class HostLink::Watch final : public IdleSource {
   }
   short pollEvents() const override {
     short events = 0;
-    if (reading_ && link_.in_.size() < kInputAhead) events |= POLLIN;
+    // POLLRDHUP: a caller who sent a last key and hung up is seen with
+    // the key, without another read to find the end.
+    if (reading_ && link_.in_.size() < kInputAhead) events |= POLLIN | POLLRDHUP;
     const bool writesHere = !reading_ || link_.writeWatch_ == nullptr;
     if (writesHere && !link_.out_.empty()) events |= POLLOUT;
     return events;
@@ -213,7 +215,9 @@ void HostLink::removeFrom(Idle& idle) {
 void HostLink::service(short revents, bool reading) {
   if (!connected_ || finished_) return;
   if (revents & POLLOUT) writeOutput();
-  if (reading && (revents & (POLLIN | POLLHUP | POLLERR))) readInput();
+  if (reading && (revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR))) {
+    readInput((revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0);
+  }
   if (revents & POLLNVAL) lose();
   if (!reading && (revents & (POLLHUP | POLLERR))) lose();  // nobody reads our output any more
   changed();
@@ -242,7 +246,7 @@ void HostLink::checkModemLines() {
   changed();
 }
 
-void HostLink::readInput() {
+void HostLink::readInput(bool endBehind) {
   char buffer[4096];
   while (connected_ && in_.size() < kInputAhead) {
     const ssize_t n = readSocket_ ? ::recv(options_.readFd, buffer, sizeof buffer, MSG_DONTWAIT)
@@ -253,7 +257,10 @@ void HostLink::readInput() {
       } else {
         toCaller(buffer, static_cast<std::size_t>(n));
       }
-      continue;  // until EAGAIN, so that an end of file behind the data is seen now
+      // A short read took all there is; only an end behind it needs the
+      // read that finds it now.
+      if (static_cast<std::size_t>(n) < sizeof buffer && !endBehind) return;
+      continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;

@@ -74,7 +74,7 @@ class HostLink final : public Link {
   void service(short revents, bool reading);
   void flushBeforeWait();
   void checkModemLines();
-  void readInput();
+  void readInput(bool endBehind);
   void writeOutput();
   void lose();
   void toCaller(const char* bytes, std::size_t count);
