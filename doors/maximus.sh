@@ -30,5 +30,8 @@ dorinfo=$door/node$node
 mkdir -p "$dorinfo"
 PC_CONSOLE=none dropmend --config "$door/dropmend.cfg" --from "$drop" 0 "$dorinfo" /3 || exit $?
 
+# Each failure is one line on stderr and in $door/tumbla-error.log (dropmend's
+# in dropmend-error.log where this script was started); the exit code says
+# which failure it was (tumbla --help, dropmend --help).
 cd "$door" || exit 66
 PC_COM1=$com PC_CONSOLE=${PC_CONSOLE:-none} exec tumbla "$dorinfo" "$door"

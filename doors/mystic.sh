@@ -24,5 +24,8 @@ else
   PC_CONSOLE=none dropmend --config "$door/dropmend.cfg" --from "$drop" 0 "$dorinfo" $kind || exit $?
 fi
 
+# Each failure is one line on stderr and in $door/tumbla-error.log (dropmend's
+# in dropmend-error.log where this script was started); the exit code says
+# which failure it was (tumbla --help, dropmend --help).
 cd "$door" || exit 66
 PC_COM1=stdio PC_CONSOLE=${PC_CONSOLE:-none} exec tumbla "$dorinfo" "$door"

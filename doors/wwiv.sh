@@ -26,5 +26,8 @@ case $mode in
   *) echo "wwiv.sh: the mode is stdio, fd or port, not $mode" >&2; exit 64 ;;
 esac
 
+# Each failure is one line on stderr and in $door/tumbla-error.log (dropmend's
+# in dropmend-error.log where this script was started); the exit code says
+# which failure it was (tumbla --help, dropmend --help).
 cd "$door" || exit 66
 PC_COM1=$com PC_CONSOLE=${PC_CONSOLE:-none} exec tumbla "$temp" "$door"

@@ -100,10 +100,112 @@ void dropmendDirectory(pc::TempDir& dir, bool doorSys = true) {
   std::filesystem::create_directory(dir.file("out"));
 }
 
+const char* const kLocalDorinfo =
+    "BBS\r\nSam\r\nSysop\r\nCOM0\r\n0 BAUD,N,8,1\r\n0\r\nJOHN\r\nSAMPLE\r\nTown\r\n1\r\n100\r\n60\r\n";
+const char* const kRemoteDorinfo =
+    "BBS\r\nSam\r\nSysop\r\nCOM1\r\n38400 BAUD,N,8,1\r\n0\r\nJOHN\r\nSAMPLE\r\nTown\r\n1\r\n100\r\n60\r\n";
+
+// The door directory (the current one) with the node's drop file in node/.
+void tumblaDirectory(pc::TempDir& dir, const char* dorinfo = kLocalDorinfo, const char* config = "COM1\r\nNO\r\n") {
+  std::filesystem::create_directory(dir.file("node"));
+  dir.write("node/DORINFO1.DEF", dorinfo);
+  dir.write("tumbla.cfg", config);
+}
+
 std::vector<Row> rows() {
   const char* dropmend = DROPMEND_BINARY;
   const char* log = "dropmend-error.log";
+  const char* tumbla = TUMBLA_BINARY;
+  const char* tumblaLog = "tumbla-error.log";
   return {
+      {"tumbla: wrong parameter count",
+       tumbla,
+       [](pc::TempDir& d) { tumblaDirectory(d); },
+       {"@/node"},
+       {},
+       64,
+       {"wrong command line", "1 parameters"},
+       tumblaLog},
+      {"tumbla: Error #1, the drop file",
+       tumbla,
+       [](pc::TempDir& d) { tumblaDirectory(d); },
+       {"@/nowhere", "@"},
+       {},
+       66,
+       {"drop file", "@/nowhere", "No such file or directory"},
+       tumblaLog},
+      {"tumbla: Error #1, tumbla.cfg",
+       tumbla,
+       [](pc::TempDir& d) {
+         tumblaDirectory(d);
+         std::filesystem::remove(d.file("tumbla.cfg"));
+       },
+       {"@/node", "@"},
+       {},
+       66,
+       {"configuration file", "@/tumbla.cfg", "No such file or directory"},
+       tumblaLog},
+      // What a caller on stdin/stdout never saw: the start failed, with
+      // no local screen, and the door exited 0.
+      {"tumbla: Error #1 under PC_COM1=stdio",
+       tumbla,
+       [](pc::TempDir& d) { tumblaDirectory(d, kRemoteDorinfo); },
+       {"@/nowhere", "@"},
+       {"PC_COM1=stdio"},
+       66,
+       {"@/nowhere"},
+       tumblaLog},
+      {"tumbla: a read-only door directory",
+       tumbla,
+       [](pc::TempDir& d) {
+         tumblaDirectory(d);
+         d.write("tumbla-error.log", "");  // the log, made writable beforehand, still takes the line
+         ::chmod(d.path().c_str(), 0555);
+       },
+       {"@/node", "@"},
+       {},
+       73,
+       {"player file", "@/tumbla.dat", "Permission denied"},
+       tumblaLog},
+      {"tumbla: a read-only tumbla.dat",
+       tumbla,
+       [](pc::TempDir& d) {
+         tumblaDirectory(d);
+         d.write("tumbla.dat", "");
+         ::chmod(d.file("tumbla.dat").c_str(), 0444);
+       },
+       {"@/node", "@"},
+       {},
+       73,
+       {"player file", "@/tumbla.dat", "Permission denied"},
+       tumblaLog},
+      {"tumbla: a FIFO as tumbla.dat",
+       tumbla,
+       [](pc::TempDir& d) {
+         tumblaDirectory(d);
+         ::mkfifo(d.file("tumbla.dat").c_str(), 0666);
+       },
+       {"@/node", "@"},
+       {},
+       73,
+       {"@/tumbla.dat", "not a regular file"},
+       tumblaLog},
+      {"tumbla: COM9 in tumbla.cfg for a remote caller",
+       tumbla,
+       [](pc::TempDir& d) { tumblaDirectory(d, kRemoteDorinfo, "COM9\r\nNO\r\n"); },
+       {"@/node", "@"},
+       {"PC_COM1=stdio"},
+       78,
+       {"@/tumbla.cfg", "\"COM9\""},
+       tumblaLog},
+      {"tumbla: a wrong PC_COM1",
+       tumbla,
+       [](pc::TempDir& d) { tumblaDirectory(d); },
+       {"@/node", "@"},
+       {"PC_COM1=serial:1"},
+       78,
+       {"PC_COM1=serial:1"},
+       tumblaLog},
       {"dropmend: wrong parameter count",
        dropmend,
        [](pc::TempDir& d) { dropmendDirectory(d); },
@@ -237,7 +339,10 @@ TEST(FailureTable, EachCauseGivesItsExitCodeItsLineAndItsLogEntry) {
     const std::string line = run.err.substr(0, run.err.find('\n'));
     EXPECT_NE(logged.find(line + "\r\n"), std::string::npos) << row.what << "\n" << logged;
     EXPECT_EQ(logged.find(" node "), 19u) << row.what << "\n" << logged;
-    EXPECT_EQ(namesIn(dir.file("out")), row.outAfter) << row.what;
+    if (row.binary == std::string(DROPMEND_BINARY)) {
+      EXPECT_EQ(namesIn(dir.file("out")), row.outAfter) << row.what;
+    }
+    ::chmod(dir.path().c_str(), 0755);
   }
 }
 

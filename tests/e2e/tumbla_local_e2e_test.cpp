@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "pc/testing/test_pc.h"
@@ -94,6 +95,28 @@ TEST_F(LocalGame, AWrongSettingIsNamed) {
   e2e::PtyProcess game(command(), door.path(), {"PC_NAMES=mixed"});
   EXPECT_EQ(game.wait(), 78);
   EXPECT_NE(game.output().find("PC_NAMES=mixed"), std::string::npos) << game.output();
+}
+
+// At the menu, with the keyboard raw: a crash gives the terminal back from
+// the signal handler and the game dies by the signal, so the BBS sees a
+// crash; Ctrl-\ (SIGQUIT) ends it through the exit chain with 131.
+TEST_F(LocalGame, ACrashOrCtrlBackslashGivesTheTerminalBack) {
+  {
+    e2e::PtyProcess game(command(), door.path());
+    ASSERT_TRUE(game.waitUntil(shows(5, 24, "Please Select One"))) << e2e::renderedScreen(game.output()).dump();
+    EXPECT_FALSE(game.terminalMode().c_lflag & ICANON) << "raw at the menu";
+    game.signal(SIGSEGV);
+    game.wait();
+    EXPECT_TRUE(game.killedBy(SIGSEGV));
+    EXPECT_TRUE(e2e::sameMode(game.terminalMode(), game.originalMode()));
+  }
+  {
+    e2e::PtyProcess game(command(), door.path());
+    ASSERT_TRUE(game.waitUntil(shows(5, 24, "Please Select One"))) << e2e::renderedScreen(game.output()).dump();
+    game.type("\x1c");
+    EXPECT_EQ(game.wait(), 128 + SIGQUIT);
+    EXPECT_TRUE(e2e::sameMode(game.terminalMode(), game.originalMode()));
+  }
 }
 
 }  // namespace
