@@ -338,23 +338,33 @@ constexpr void encode(const Canvas& target, const Canvas& before, TerminalState&
 
 namespace encoding {
 
-// The blanks of one background that the screen does not show yet.
-constexpr Canvas blanksOf(const Canvas& target, const Canvas& shown, int bg) {
+// A group of cells painted in a pass of its own: 0 to 7 the blanks of
+// that background, kAttrGroup + an attribute the other cells in it.
+inline constexpr int kAttrGroup = 8;
+
+constexpr bool inGroup(const Paint& p, int group) {
+  if (!p.painted) return false;
+  if (group < kAttrGroup) return p.ch == ' ' && background(p.attr) == group;
+  return p.ch != ' ' && p.attr == group - kAttrGroup;
+}
+
+// The cells of a group that the screen does not show yet.
+constexpr Canvas groupOf(const Canvas& target, const Canvas& shown, int group) {
   Canvas pass;
   for (int row = target.top(); row <= target.bottom(); ++row)
     for (int col = target.left(); col <= target.right(); ++col) {
       const Paint& p = target.at(row, col);
-      if (!p.painted || p.ch != ' ' || background(p.attr) != bg) continue;
+      if (!inGroup(p, group)) continue;
       if (shown.at(row, col).painted && looksAlike(p, shown.at(row, col))) continue;
       pass.put(row, col, p.attr, p.ch);
     }
   return pass;
 }
 
-// An order of writing: first the blanks of each background in `before`
-// (up to eight, -1 ends the list), then everything but the blanks of the
-// backgrounds in `after`, then those. Painting the blanks of one colour
-// in one pass spares the colour changes that alternating rows of boxes
+// An order of writing: first the groups in `before` (up to eight, -1 ends
+// the list), then everything not in a group of `after`, then those groups.
+// Painting the blanks of one colour, or the cells of one colour, in one
+// pass spares the colour changes that alternating rows of boxes, shadows
 // and edges cost.
 struct Passes {
   int before[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
@@ -365,36 +375,43 @@ template <typename Out>
 constexpr void encodeInPasses(const Canvas& target, const Canvas& before, TerminalState& state, Out& out,
                               const Passes& passes) {
   Canvas shown = before;
-  for (int bg : passes.before) {
-    if (bg < 0) break;
-    encodeOver(blanksOf(target, shown, bg), shown, state, out, &target);
+  for (int group : passes.before) {
+    if (group < 0) break;
+    encodeOver(groupOf(target, shown, group), shown, state, out, &target);
   }
   Canvas main = target;
-  for (int bg : passes.after) {
-    if (bg < 0) break;
+  for (int group : passes.after) {
+    if (group < 0) break;
     for (int row = target.top(); row <= target.bottom(); ++row)
-      for (int col = target.left(); col <= target.right(); ++col) {
-        const Paint& p = target.at(row, col);
-        if (p.painted && p.ch == ' ' && background(p.attr) == bg) main.leave(row, col, row, col);
-      }
+      for (int col = target.left(); col <= target.right(); ++col)
+        if (inGroup(target.at(row, col), group)) main.leave(row, col, row, col);
   }
   encodeOver(main, shown, state, out, &target);
-  for (int bg : passes.after) {
-    if (bg < 0) break;
-    encodeOver(blanksOf(target, shown, bg), shown, state, out, &target);
+  for (int group : passes.after) {
+    if (group < 0) break;
+    encodeOver(groupOf(target, shown, group), shown, state, out, &target);
   }
 }
 
 // The orders worth trying for a target: none; each background's blanks
 // first, by how many there are, most first or fewest first; black's
-// first; black's last; the second most common last.
-inline constexpr int kOrders = 6;
+// first; black's last; the second most common last; and black's last
+// after the cells of one of the commonest colours.
+inline constexpr int kOrders = 9;
 
 constexpr void candidateOrders(const Canvas& target, Passes (&orders)[kOrders]) {
   int count[8] = {};
+  int attrCount[256] = {};
   for (int row = target.top(); row <= target.bottom(); ++row)
-    for (int col = target.left(); col <= target.right(); ++col)
-      if (target.at(row, col).painted && target.at(row, col).ch == ' ') ++count[background(target.at(row, col).attr)];
+    for (int col = target.left(); col <= target.right(); ++col) {
+      const Paint& p = target.at(row, col);
+      if (!p.painted) continue;
+      if (p.ch == ' ') {
+        ++count[background(p.attr)];
+      } else {
+        ++attrCount[p.attr];
+      }
+    }
   int byCount[8] = {0, 1, 2, 3, 4, 5, 6, 7};
   for (int i = 0; i < 8; ++i)
     for (int k = i + 1; k < 8; ++k)
@@ -414,6 +431,15 @@ constexpr void candidateOrders(const Canvas& target, Passes (&orders)[kOrders]) 
   // The second most common blanks last (the most common are likely what
   // a clear painted).
   if (used > 1) orders[5].after[0] = byCount[1];
+  for (int k = 0; k < 3; ++k) {
+    int top = -1;
+    for (int a = 0; a < 256; ++a)
+      if (attrCount[a] > 0 && (top < 0 || attrCount[a] > attrCount[top])) top = a;
+    if (top < 0) break;
+    attrCount[top] = 0;
+    orders[6 + k].after[0] = kAttrGroup + top;
+    orders[6 + k].after[1] = 0;
+  }
 }
 
 }  // namespace encoding

@@ -2,6 +2,10 @@
 
 namespace screen {
 
+namespace {
+constexpr int kWorthTrying = 200;
+}  // namespace
+
 std::string ScreenText::encode(TerminalState& state, Canvas& shown) const {
   Bytes out;
   if (clear_) {
@@ -10,7 +14,15 @@ std::string ScreenText::encode(TerminalState& state, Canvas& shown) const {
     encodeScreen(full, state, out);
     shown = full;
   } else {
-    encodeBest(canvas_, shown, state, out);
+    // A small text is not worth the trials of encodeBest.
+    int cells = 0;
+    for (int row = canvas_.top(); row <= canvas_.bottom(); ++row)
+      for (int col = canvas_.left(); col <= canvas_.right(); ++col) cells += canvas_.at(row, col).painted ? 1 : 0;
+    if (cells < kWorthTrying) {
+      screen::encode(canvas_, shown, state, out);
+    } else {
+      encodeBest(canvas_, shown, state, out);
+    }
     shown.overlay(canvas_);
   }
   if (cursorRow_ != 0) setCursor(state, out, cursorRow_, cursorCol_);

@@ -68,9 +68,11 @@ void sendMenuScreen(Terminal& term) {
   static const Canvas shows = menuScreenCanvas();
   term.sendScreen(menuScreen(), shows);
 }
+// Over an instruction page the terminal is known to show: only what
+// differs is sent.
 void sendMenuBox(Terminal& term) {
-  static const Canvas shows = menuBoxCanvas();
-  term.sendScreen(menuBoxScreen(), shows);
+  static const Canvas box = menuBoxCanvas();
+  term.sendCanvas(box);
 }
 void repaintBoard(Terminal& term) {
   static const Canvas shows = boardRepaintCanvas();
