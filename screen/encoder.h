@@ -395,9 +395,12 @@ constexpr void encodeInPasses(const Canvas& target, const Canvas& before, Termin
 
 // The orders worth trying for a target: none; each background's blanks
 // first, by how many there are, most first or fewest first; black's
-// first; black's last; the second most common last; and black's last
-// after the cells of one of the commonest colours.
-inline constexpr int kOrders = 9;
+// first; black's last; the second most common last; and, with black's
+// last, the cells of one or two of the three commonest colours before or
+// after the rest.
+inline constexpr int kPlainOrders = 6;
+inline constexpr int kColourOrders = 3 * 3 * 4;
+inline constexpr int kOrders = kPlainOrders + kColourOrders;
 
 constexpr void candidateOrders(const Canvas& target, Passes (&orders)[kOrders]) {
   int count[8] = {};
@@ -431,15 +434,24 @@ constexpr void candidateOrders(const Canvas& target, Passes (&orders)[kOrders]) 
   // The second most common blanks last (the most common are likely what
   // a clear painted).
   if (used > 1) orders[5].after[0] = byCount[1];
-  for (int k = 0; k < 3; ++k) {
-    int top = -1;
+
+  int common[3] = {-1, -1, -1};
+  for (int& top : common) {
     for (int a = 0; a < 256; ++a)
       if (attrCount[a] > 0 && (top < 0 || attrCount[a] > attrCount[top])) top = a;
-    if (top < 0) break;
-    attrCount[top] = 0;
-    orders[6 + k].after[0] = kAttrGroup + top;
-    orders[6 + k].after[1] = 0;
+    if (top >= 0) attrCount[top] = 0;
   }
+  int n = kPlainOrders;
+  for (int a : common)
+    for (int b : common)
+      for (int where = 0; where < 4; ++where) {
+        Passes& p = orders[n++];
+        if (a < 0 || b < 0) continue;  // no such colour: the plain order again
+        int before = 0, after = 0;
+        ((where & 1) ? p.before[before++] : p.after[after++]) = kAttrGroup + a;
+        if (b != a) ((where & 2) ? p.before[before++] : p.after[after++]) = kAttrGroup + b;
+        p.after[after] = 0;
+      }
 }
 
 }  // namespace encoding
