@@ -348,16 +348,30 @@ constexpr bool inGroup(const Paint& p, int group) {
   return p.ch != ' ' && p.attr == group - kAttrGroup;
 }
 
-// The cells of a group that the screen does not show yet.
+// The cells of a group that the screen does not show yet. A colour's
+// group takes the blanks between its cells in a row along, so a text
+// stays one run ("Please Select One", not three words).
 constexpr Canvas groupOf(const Canvas& target, const Canvas& shown, int group) {
   Canvas pass;
-  for (int row = target.top(); row <= target.bottom(); ++row)
+  for (int row = target.top(); row <= target.bottom(); ++row) {
+    int lastInGroup = 0;
     for (int col = target.left(); col <= target.right(); ++col) {
       const Paint& p = target.at(row, col);
       if (!inGroup(p, group)) continue;
+      if (group >= kAttrGroup && lastInGroup > 0) {
+        bool blanksBetween = true;
+        for (int c = lastInGroup + 1; c < col; ++c) {
+          const Paint& gap = target.at(row, c);
+          blanksBetween = blanksBetween && gap.painted && gap.ch == ' ' && (gap.attr & 0xF0) == (p.attr & 0xF0);
+        }
+        if (blanksBetween)
+          for (int c = lastInGroup + 1; c < col; ++c) pass.put(row, c, target.at(row, c).attr, ' ');
+      }
+      lastInGroup = col;
       if (shown.at(row, col).painted && looksAlike(p, shown.at(row, col))) continue;
       pass.put(row, col, p.attr, p.ch);
     }
+  }
   return pass;
 }
 

@@ -54,11 +54,17 @@ void Presenter::drawChanges(const ScreenModel& screen, std::string& body) {
       const Cell& cell = screen.at(row, col);
       if (!everything && cell == shown_.at(row, col)) continue;
       if (row != termRow || col != termCol) appendPosition(body, row, col);
-      if (cell.attr != termAttr) appendAttribute(body, cell.attr);
+      // A blank shows only its background: it keeps the colours in force
+      // when their background is its own.
+      const bool looksSame =
+          termAttr >= 0 && (cell.ch == ' ' ? (termAttr & 0xF0) == (cell.attr & 0xF0) : cell.attr == termAttr);
+      if (!looksSame) {
+        appendAttribute(body, cell.attr);
+        termAttr = cell.attr;
+      }
       appendUtf8(body, cp437ToUnicode(cell.ch));
       shown_.at(row, col) = cell;
       termRow = row;
-      termAttr = cell.attr;
       // Past column 80 a terminal of 80 columns holds the cursor in its
       // wrap state and a wider one moves on: either way, position anew.
       termCol = col == ScreenModel::kCols ? 0 : col + 1;
