@@ -31,12 +31,24 @@ int readTopTen(const pc::Dos& dos, pc::Clock& clock, std::string_view playerFile
     return pc::kDosOk;
   }
   if (error != pc::kDosOk) return error;
-  PlayerTable table = readPlayerFile(dos, playerFile);
+  // The first ten records, and whether any record is this month's: the
+  // game starts a new month's file at the month's first call; until then
+  // the file still holds last month's players, who are not this month's
+  // top ten.
+  const std::string today = todayText(clock);
+  PlayerTable table;
+  bool thisMonth = false;
+  std::string failure;
+  readPlayerRecords(
+      dos, playerFile,
+      [&](const PlayerRecord& r) {
+        if (table.size() < static_cast<std::size_t>(kTopTenRows)) table.push_back(r);
+        thisMonth = thisMonth || sameMonth(r.lastPlayed, today);
+        return !thisMonth || table.size() < static_cast<std::size_t>(kTopTenRows);
+      },
+      failure);
   lock.unlock();
-  // The game starts a new month's file at the month's first call; until
-  // then the file still holds last month's players, who are not this
-  // month's top ten.
-  if (isNewMonth(table, todayText(clock))) table.clear();
+  if (!thisMonth) table.clear();
   top = topTenTable(table);
   return pc::kDosOk;
 }

@@ -13,11 +13,13 @@
 // before the total, and a total of more than five digits runs on past
 // column 49: both still read back as they were written.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "pc/dos/counted_string.h"
+#include "pc/dos/file_replace.h"
 #include "pc/dos/files.h"
 
 namespace tumbla {
@@ -90,6 +92,28 @@ const PlayerRecord* bestGameRecord(const PlayerTable& table);
 int readWholePlayerFile(const pc::Dos& dos, std::string_view path, PlayerTable& table, std::string& failure);
 // The same for a reader that only shows the records it could read.
 PlayerTable readPlayerFile(const pc::Dos& dos, std::string_view path);
+// The first `count` records (the month's top ten): the rest is not read.
+PlayerTable readFirstRecords(const pc::Dos& dos, std::string_view path, std::size_t count);
+
+// The file record by record, in file order, for a month of any size: a
+// record costs its time and no memory once it is past. `each` returns
+// false to stop there (no error). Errors as readWholePlayerFile.
+using RecordVisitor = std::function<bool(const PlayerRecord&)>;
+int readPlayerRecords(const pc::Dos& dos, std::string_view path, const RecordVisitor& each, std::string& failure);
+
+// The new file written record by record beside the old one, and put in its
+// place whole by commit(); the old file stays when anything fails.
+class PlayerFileWriter {
+ public:
+  explicit PlayerFileWriter(const pc::Dos& dos) : out_(dos) {}
+  int begin(std::string_view path);
+  void add(const PlayerRecord& record);
+  int commit();
+
+ private:
+  pc::FileReplacement out_;
+  std::string buffer_;
+};
 // Replaces the file by the table in one step; the old file stays when the
 // new one cannot be written.
 int writePlayerFile(const pc::Dos& dos, std::string_view path, const PlayerTable& table);

@@ -1,5 +1,7 @@
 // The start-up's look into the player file: the caller's record, the two
 // best games the board shows, and the restart of a new month's file.
+#include <optional>
+
 #include "game/records/player_file.h"
 #include "game/records/records.h"
 #include "pc/dos/error_report.h"
@@ -26,23 +28,43 @@ std::string lookUpPlayer(Terminal& term, Records& records) {
   // node records meanwhile is not lost. Without a lock the lookup still runs.
   pc::FileLock lock(dos);
   lock.lock(records.playerFile);  // unchecked, as said
-  PlayerTable table;
+  // One pass, record by record: a month of any size costs a record's room.
+  std::optional<PlayerRecord> mine;
+  std::optional<CountedString> bestGame;  // the highest among the first ten, as stored
+  long bestValue = -1;
+  CountedString firstLastPlayed;
+  bool anyRecord = false;
+  bool thisMonth = false;
+  int seen = 0;
   std::string failure;
-  if (readWholePlayerFile(dos, records.playerFile, table, failure) != pc::kDosOk) return failure;
+  const int error = readPlayerRecords(
+      dos, records.playerFile,
+      [&](const PlayerRecord& r) {
+        if (!anyRecord) firstLastPlayed = r.lastPlayed;
+        anyRecord = true;
+        if (seen++ < 10 && bestGameValue(r) > bestValue) {
+          bestValue = bestGameValue(r);
+          bestGame = r.bestGame;
+        }
+        if (!mine && r.playerName == name) mine = r;
+        thisMonth = thisMonth || sameMonth(r.lastPlayed, today);
+        return true;
+      },
+      failure);
+  if (error != pc::kDosOk) return failure;
 
   // The month's best game is taken from the file as found, so the first
   // caller of a month still sees last month's.
-  if (const PlayerRecord* best = bestGameRecord(table)) found.monthBestText = best->bestGame;
+  if (bestGame) found.monthBestText = *bestGame;
 
-  const PlayerRecord* mine = findPlayer(table, name);
-  if (isNewMonth(table, today)) {
+  if (!thisMonth) {
     // The caller's fresh record starts the month; its old date still lets
     // the caller play today.
     found.playedThisMonth = true;
-    if (mine != nullptr) {
+    if (mine) {
       found.lastPlayedDate = mine->lastPlayed;
-    } else if (!table.empty()) {
-      found.lastPlayedDate = table.front().lastPlayed;
+    } else if (anyRecord) {
+      found.lastPlayedDate = firstLastPlayed;
     }
     found.yourBestText = kNoBestGame;
     // Unchecked: a file that cannot be written now is started afresh at a
@@ -50,9 +72,9 @@ std::string lookUpPlayer(Terminal& term, Records& records) {
     writePlayerFile(dos, records.playerFile, {makeRecord(name, today, 0, 0)});
     return {};
   }
-  found.playedThisMonth = mine != nullptr;
-  found.lastPlayedDate = mine != nullptr ? mine->lastPlayed : CountedString();
-  found.yourBestText = mine != nullptr ? mine->bestGame : CountedString(kNoBestGame);
+  found.playedThisMonth = mine.has_value();
+  found.lastPlayedDate = mine ? mine->lastPlayed : CountedString();
+  found.yourBestText = mine ? mine->bestGame : CountedString(kNoBestGame);
   return {};
 }
 

@@ -17,6 +17,23 @@ constexpr int kTopTenRows = 10;
 // equal or lower, or to the end. Every other record keeps its place.
 void foldGame(PlayerTable& table, std::string_view storedName, std::string_view today, long score);
 
+// The same fold as a stream, for a file of any size: given the player's
+// old record (null for a new player), it takes the file's records in order
+// and hands on the new file's, one by one.
+class GameFold {
+ public:
+  GameFold(std::string_view storedName, std::string_view today, long score, const PlayerRecord* old);
+  void take(const PlayerRecord& record, const std::function<void(const PlayerRecord&)>& out);
+  void finish(const std::function<void(const PlayerRecord&)>& out);
+
+ private:
+  std::string name_;
+  PlayerRecord mine_;
+  long total_ = 0;
+  bool oldSkipped_ = false;
+  bool placed_ = false;
+};
+
 // A total as the table shows it: digits grouped in threes with commas
 // (1,234 and 12,345); anything that is not a number as it stands.
 std::string thousandsText(std::string_view total);

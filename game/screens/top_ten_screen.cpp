@@ -88,7 +88,7 @@ Canvas topTenCanvas(const TopTenTable& top) {
 }
 
 void showTopTen(Terminal& term, const Records& records) {
-  Canvas c = topTenCanvas(topTenTable(readPlayerFile(term.pc().dos(), records.playerFile)));
+  Canvas c = topTenCanvas(topTenTable(readFirstRecords(term.pc().dos(), records.playerFile, kTopTenRows)));
   c.text(23, 27, kPrompt, "Press ");
   c.text(23, 33, kRecord, "[");
   c.text(23, 34, kPrompt, "Enter");
