@@ -42,7 +42,7 @@ std::string dropFilePath(const pc::Dos& dos, std::string_view where) {
 }
 
 // DORINFO1.DEF, as the game reads it:
-//   line  5  speed       4 characters, and the digits after four digits
+//   line  5  speed       4 characters, and up to 6 when they are all digits
 //                        (19200, 115200 whole; "0 BA" is local)
 //   line  7  first name  15 characters
 //   line  8  last name   15 characters
@@ -57,7 +57,8 @@ bool loadDropFile(const pc::Dos& dos, std::string_view where, DropFileInfo& info
   const CountedString speedLine = in.readLine();
   info.speedText = speedLine.left(4);
   if (info.speedText.size() == 4 && std::all_of(info.speedText.data(), info.speedText.data() + 4, isDigit)) {
-    for (std::size_t i = 4; i < speedLine.size() && isDigit(speedLine[i]); ++i) info.speedText += speedLine[i];
+    for (std::size_t i = 4; i < std::min(speedLine.size(), DropFileInfo::kSpeedWidth) && isDigit(speedLine[i]); ++i)
+      info.speedText += speedLine[i];
   }
   in.readLine();
   info.callerFirstName = in.readLine().left(15);

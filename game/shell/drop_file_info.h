@@ -2,6 +2,7 @@
 // What the game knows of the call: DORINFO1.DEF and tumbla.cfg as read at
 // start-up, held for the whole run.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@ namespace tumbla {
 using pc::CountedString;
 
 struct DropFileInfo {
+  // Six digits: the fastest serial speeds (115200 and up) stay whole.
+  static constexpr std::size_t kSpeedWidth = 6;
+
   CountedString speedText;        // 4 characters, a speed's digits whole ("115200"); "0 BA" is local mode
   CountedString callerFirstName;  // up to 15
   CountedString callerLastName;   // up to 15

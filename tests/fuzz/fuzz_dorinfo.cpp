@@ -33,11 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pc::Dos dos;
   tumbla::DropFileInfo info;
   if (!tumbla::loadDropFile(dos, directory(), info) || !tumbla::loadGameConfig(dos, directory(), info)) std::abort();
-  // The speed is cut at 4 characters unless they are digits: then its digits are kept whole.
+  // The speed is cut at 4 characters unless they are digits: then its digits are kept, six at most.
   const std::string_view speed(info.speedText.data(), info.speedText.size());
   if (speed.size() > 4 && speed.find_first_not_of("0123456789") != std::string_view::npos) std::abort();
-  if (info.callerFirstName.size() > 15 || info.callerLastName.size() > 15 || info.graphicsFlag.size() > 1 ||
-      info.timeLimitText.size() > 3 || info.portName.size() > 4 || info.lockedSpeed.size() > 5) {
+  if (speed.size() > tumbla::DropFileInfo::kSpeedWidth || info.callerFirstName.size() > 15 ||
+      info.callerLastName.size() > 15 || info.graphicsFlag.size() > 1 || info.timeLimitText.size() > 3 ||
+      info.portName.size() > 4 || info.lockedSpeed.size() > 5) {
     std::abort();
   }
   const long limit = info.timeLimitMinutes();

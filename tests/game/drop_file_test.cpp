@@ -34,6 +34,7 @@ TEST(DropFile, TakesTheCutsOfEachLine) {
       {"57600", "JOHN", "45", "57600", false, "JOHN", 45},  // a host's line 5 with the speed alone
       {"115200 BAUD,N,8,1", "JOHN", "45", "115200", false, "JOHN", 45},
       {"1200BAUD", "JOHN", "45", "1200", false, "JOHN", 45},
+      {"12345678 BAUD,N,8,1", "JOHN", "45", "123456", false, "JOHN", 45},  // six digits at most
       {"0 BAUD", "JOHN", "45", "0 BA", true, "JOHN", 45},
       {"300 BAUD,N,8,1", "JOHN", "45", "300 ", false, "JOHN", 45},
       {"2400 BAUD,N,8,1", "JOHN", "1440", "2400", false, "JOHN", 144},
