@@ -11,7 +11,10 @@
 #include <string>
 
 #include "../screen/golden_screen.h"
+#include "game/play/score_card.h"
+#include "game/play/scoring.h"
 #include "game/screens/board_screens.h"
+#include "game/screens/turn_play_draw.h"
 #include "shell_fixture.h"
 
 namespace tumbla::testing {
@@ -41,7 +44,7 @@ struct RemoteCall : ShellFixture {
 struct Case {
   const char* golden;
   std::string (*now)();     // the bytes the game sends today
-  const char* beforeBytes;  // the bytes it sent before the encoding changed
+  const char* beforeBytes;  // the bytes it sent before the encoding changed, if kept
 };
 
 std::string menuNow() { return std::string(menuScreen()); }
@@ -54,6 +57,20 @@ std::string topTenNow() {
   RemoteCall c;
   return c.sent("", [&] { showTopTen(c.call.term, c.records); });
 }
+// A turn at its end: the board repainted, the dice 2 2 3 3 3 held, and
+// the score card waiting for the caller's choice.
+std::string scoreCardNow() {
+  RemoteCall c;
+  DiceSet& dice = c.game.dice;
+  const std::int16_t values[5] = {2, 2, 3, 3, 3};
+  for (int i = 0; i < 5; ++i) dice.value[i] = values[i];
+  evaluateHand(dice, sortDice(dice).view(), c.game.card);
+  return std::string(menuScreen()) + c.sent("", [&] {
+    repaintBoard(c.call.term);
+    for (int die = 1; die <= 5; ++die) drawDie(c.call.term, dice, die, 3);
+    chooseCategory(c.call.term, c.game.card);
+  });
+}
 std::string titleBoxBefore() { return before("menu_screen") + before("title_box"); }
 
 class GameGoldenScreens : public ::testing::TestWithParam<Case> {};
@@ -64,6 +81,7 @@ TEST_P(GameGoldenScreens, TheScreenAsSentNowMatchesItsGolden) {
 }
 
 TEST_P(GameGoldenScreens, TheScreenAsSentBeforeMatchesTheSameGolden) {
+  if (GetParam().beforeBytes == nullptr) GTEST_SKIP() << "drawn at run time: no fixed bytes were kept";
   const golden::GoldenScreen g = golden::readGolden(GetParam().golden);
   const std::string bytes =
       std::string(GetParam().golden) == "title_box" ? titleBoxBefore() : before(GetParam().beforeBytes);
@@ -79,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, GameGoldenScreens,
                          ::testing::Values(Case{"menu_screen", menuNow, "menu_screen"},
                                            Case{"title_box", titleBoxNow, "title_box"},
                                            Case{"instructions_last_page", instructionsNow, "instructions_13"},
-                                           Case{"top_ten_empty", topTenNow, "top_ten_empty"}),
+                                           Case{"top_ten_empty", topTenNow, "top_ten_empty"},
+                                           Case{"score_card_candidates", scoreCardNow, nullptr}),
                          [](const auto& param) { return std::string(param.param.golden); });
 
 // The top ten as it was sent before relied on the terminal's own black
