@@ -470,14 +470,20 @@ constexpr void candidateOrders(const Canvas& target, Passes (&orders)[kOrders]) 
 
 }  // namespace encoding
 
+// How hard to look for the order of writing: every order (a fixed screen,
+// drawn once), or the few plain ones (a screen drawn at run time).
+enum class Effort { kEveryOrder, kPlainOrders };
+
 // The same as encode, in whichever order of writing costs fewest bytes.
 template <typename Out>
-constexpr void encodeBest(const Canvas& target, const Canvas& before, TerminalState& state, Out& out) {
+constexpr void encodeBest(const Canvas& target, const Canvas& before, TerminalState& state, Out& out,
+                          Effort effort = Effort::kEveryOrder) {
   encoding::Passes orders[encoding::kOrders];
   encoding::candidateOrders(target, orders);
   int best = 0;
   std::size_t bestCount = 0;
-  for (int i = 0; i < encoding::kOrders; ++i) {
+  const int tried = effort == Effort::kEveryOrder ? encoding::kOrders : encoding::kPlainOrders;
+  for (int i = 0; i < tried; ++i) {
     TerminalState trial = state;
     ByteCount count;
     encoding::encodeInPasses(target, before, trial, count, orders[i]);
@@ -490,7 +496,7 @@ constexpr void encodeBest(const Canvas& target, const Canvas& before, TerminalSt
 // (cells `target` leaves alone are black, as after a clear in black),
 // then paints the rest. The cursor is unknown after the clear.
 template <typename Out>
-constexpr void encodeScreen(const Canvas& target, TerminalState& state, Out& out) {
+constexpr void encodeScreen(const Canvas& target, TerminalState& state, Out& out, Effort effort = Effort::kEveryOrder) {
   Canvas full = clearedScreen();
   full.overlay(target);
   int count[8] = {};
@@ -507,7 +513,7 @@ constexpr void encodeScreen(const Canvas& target, TerminalState& state, Out& out
   csi::clearScreen(out);
   state.cursorKnown = false;
   state.wrapPending = false;
-  encodeBest(full, clearedScreen(state.attr), state, out);
+  encodeBest(full, clearedScreen(state.attr), state, out, effort);
 }
 
 // Sets the colours, when what follows relies on them.

@@ -50,7 +50,7 @@ void Terminal::sendDrawn(const screen::ScreenText& text) {
 
 void Terminal::sendCanvas(const screen::Canvas& canvas) {
   screen::Bytes out;
-  screen::encodeBest(canvas, shownCells_, shown_, out);
+  screen::encodeBest(canvas, shownCells_, shown_, out, screen::Effort::kPlainOrders);
   shownCells_.overlay(canvas);
   for (std::string_view piece : screen::pieces(out.bytes, CountedString::kCapacity)) transmit(piece);
 }
