@@ -1,7 +1,8 @@
 // Any bytes as the player file: every line reads into a record that writes
 // back to a line of the layout and reads again the same; the lookup, the
 // once-a-day check, a finished game and the top ten run on it without a
-// crash, and the finished game loses no record of the month. The first two
+// crash, and the finished game loses no record of the month; a file that
+// cannot be read whole stays as it was. The first two
 // bytes pick the score.
 #include <cstddef>
 #include <cstdint>
@@ -57,9 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   t.run([&] { tumbla::lookUpPlayer(call.term, records); });
   t.run([&] { tumbla::checkOncePerDay(call.term, records); });
-  const tumbla::PlayerTable before = tumbla::readPlayerFile(t.dos, path);
+  tumbla::PlayerTable before;
+  std::string failure;
+  const bool whole = tumbla::readWholePlayerFile(t.dos, path, before, failure) == 0;
   game.card.grandTotal = static_cast<std::int16_t>(score);
   t.run([&] { tumbla::recordGame(call.term, game.card, records); });
+  if (!whole) {
+    // A file read only in part is never written back from that part.
+    if (dir.read("tumbla.dat") != bytes) std::abort();
+    return 0;
+  }
   const tumbla::PlayerTable after = tumbla::readPlayerFile(t.dos, path);
   const bool isNew = tumbla::findPlayer(before, "Ann Lee") == nullptr;
   if (after.size() != before.size() + (isNew ? 1 : 0)) std::abort();
