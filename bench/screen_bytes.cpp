@@ -2,7 +2,8 @@
 // the menu to the caller's return to the board. A caller at 2400 bps waits
 // about 4 ms for every byte, so these are the figures to keep small.
 #include <cstdio>
-#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,16 +29,8 @@ class CountingLink final : public tumbla::RemoteLink {
   bool carrierPresent() override { return true; }
   bool receiveBufferEmpty() override { return true; }
   std::uint8_t receiveByte() override { return 0; }
-  void sendBytes(const char* data, std::size_t count) override {
-    if (getenv("SHOW_SENDS")) {
-      fwrite(data, 1, count, stderr);
-      fputc(0x01, stderr);
-    }
-    bytes += count;
-    sentBytes.append(data, count);
-  }
+  void sendBytes(const char*, std::size_t count) override { bytes += count; }
   std::size_t bytes = 0;
-  std::string sentBytes;
 };
 
 struct Line {
@@ -84,30 +77,45 @@ std::string keysOfAGame() {
 
 }  // namespace
 
+// What the same screen cost as it was sent before the encoder learnt
+// erases, passes and what the screen shows (the bytes kept beside the
+// golden screens), or 0 where none were kept.
+std::size_t before(const char* name) {
+  std::ifstream in(std::string(SOURCE_ROOT) + "/tests/fixtures/screens/before/" + name + ".ans", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {}).size();
+}
+
 int main() {
-  std::printf("%-28s %8s\n", "screen", "bytes");
-  auto row = [](const char* name, std::size_t bytes) { std::printf("%-28s %8zu\n", name, bytes); };
-  row("board (menu screen)", tumbla::menuScreen().size());
-  row("menu box", tumbla::menuBoxScreen().size());
-  row("board repaint", tumbla::boardRepaint().size());
-  row("title box", tumbla::titleBoxScreen().size());
-  row("points box", tumbla::pointsBoxScreen().size());
-  row("support screen", tumbla::supportScreen().size());
-  row("syntax screen (local)", tumbla::syntaxScreen().size());
-  row("dropmend banner (local)", total(dropmend::bannerScreen()));
-  row("dropmend syntax (local)", total(dropmend::syntaxScreen()));
+  std::printf("%-28s %8s %8s\n", "screen", "before", "now");
+  auto row = [](const char* name, std::size_t was, std::size_t bytes) {
+    std::printf("%-28s %8zu %8zu\n", name, was, bytes);
+  };
+  row("board (menu screen)", before("menu_screen"), tumbla::menuScreen().size());
+  row("menu box (screen unknown)", before("menu_box"), tumbla::menuBoxScreen().size());
+  row("board repaint", before("board_repaint"), tumbla::boardRepaint().size());
+  row("title box", before("title_box"), tumbla::titleBoxScreen().size());
+  row("points box", before("points_box"), tumbla::pointsBoxScreen().size());
+  row("support screen", before("support_screen"), tumbla::supportScreen().size());
+  row("syntax screen (local)", before("tumbla_syntax"), tumbla::syntaxScreen().size());
+  row("dropmend banner (local)", before("dropmend_banner"), total(dropmend::bannerScreen()));
+  row("dropmend syntax (local)", before("dropmend_syntax"), total(dropmend::syntaxScreen()));
   {
+    // The thirteen pages over the menu and the menu box again after the last.
     Line call;
-    row("instructions, 13 pages", call.sent(std::string(13, '\r'), [&] { tumbla::showInstructions(call.call.term); }));
+    row("instructions, 13 pages", 4875,
+        call.sent(std::string(13, '\r'), [&] { tumbla::showInstructions(call.call.term); }));
   }
   {
     Line call;
-    row("top ten (empty file)", call.sent("\r", [&] { tumbla::showTopTen(call.call.term, call.records); }));
+    row("top ten (empty file)", before("top_ten_empty"),
+        call.sent("\r", [&] { tumbla::showTopTen(call.call.term, call.records); }));
   }
   {
+    // Measured with this bench on the encoding before.
     Line call;
     const std::size_t menu = call.sent("", [&] { tumbla::sendMenuScreen(call.call.term); });
-    row("whole game", menu + call.sent(keysOfAGame(), [&] { tumbla::startGame(call.call, call.game, call.records); }));
+    row("whole game", 52333,
+        menu + call.sent(keysOfAGame(), [&] { tumbla::startGame(call.call, call.game, call.records); }));
   }
   return 0;
 }
