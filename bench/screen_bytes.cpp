@@ -93,7 +93,13 @@ int main() {
   row("board (menu screen)", before("menu_screen"), tumbla::menuScreen().size());
   row("menu box (screen unknown)", before("menu_box"), tumbla::menuBoxScreen().size());
   row("board repaint", before("board_repaint"), tumbla::boardRepaint().size());
-  row("title box", before("title_box"), tumbla::titleBoxScreen().size());
+  row("title box (screen unknown)", before("title_box"), tumbla::titleBoxScreen().size());
+  {
+    Line call;
+    call.sent("", [&] { tumbla::sendMenuScreen(call.call.term); });
+    row("title box (after the board)", before("title_box"),
+        call.sent("", [&] { tumbla::sendTitleBox(call.call.term); }));
+  }
   row("points box", before("points_box"), tumbla::pointsBoxScreen().size());
   row("support screen", before("support_screen"), tumbla::supportScreen().size());
   row("syntax screen (local)", before("tumbla_syntax"), tumbla::syntaxScreen().size());

@@ -555,4 +555,20 @@ std::string drawnOnce(Draw draw) {
   return std::move(out.bytes);
 }
 
+// A fixed screen's bytes and what the terminal has after them (its cursor
+// and colours), so the drawn texts that follow start from there:
+// `draw(out, state)` writes them.
+struct Drawn {
+  std::string bytes;
+  TerminalState end;
+};
+
+template <typename Draw>
+Drawn drawnWithEnd(Draw draw) {
+  Bytes out;
+  TerminalState state;
+  draw(out, state);
+  return {std::move(out.bytes), state};
+}
+
 }  // namespace screen

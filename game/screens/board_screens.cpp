@@ -19,10 +19,12 @@ constexpr Canvas menuScreenCanvas() {
   return c;
 }
 
-const auto drawMenuScreen = [](auto& out) {
-  TerminalState state;
-  encodeScreen(menuScreenCanvas(), state, out);
-};
+const auto drawMenuScreen = [](auto& out, TerminalState& state) { encodeScreen(menuScreenCanvas(), state, out); };
+
+const Drawn& menuScreenDrawn() {
+  static const Drawn drawn = drawnWithEnd(drawMenuScreen);
+  return drawn;
+}
 
 // From whatever an instruction page left: the dice box only.
 constexpr Canvas menuBoxCanvas() {
@@ -44,29 +46,27 @@ constexpr Canvas boardRepaintCanvas() {
   return c;
 }
 
-const auto drawBoardRepaint = [](auto& out) {
-  TerminalState state;
+const auto drawBoardRepaint = [](auto& out, TerminalState& state) {
   encodeBest(boardRepaintCanvas(), Canvas{}, state, out);
 };
 
+const Drawn& boardRepaintDrawn() {
+  static const Drawn drawn = drawnWithEnd(drawBoardRepaint);
+  return drawn;
+}
+
 }  // namespace
 
-std::string_view menuScreen() {
-  static const std::string bytes = drawnOnce(drawMenuScreen);
-  return bytes;
-}
+std::string_view menuScreen() { return menuScreenDrawn().bytes; }
 std::string_view menuBoxScreen() {
   static const std::string bytes = drawnOnce(drawMenuBox);
   return bytes;
 }
-std::string_view boardRepaint() {
-  static const std::string bytes = drawnOnce(drawBoardRepaint);
-  return bytes;
-}
+std::string_view boardRepaint() { return boardRepaintDrawn().bytes; }
 
 void sendMenuScreen(Terminal& term) {
   static const Canvas shows = menuScreenCanvas();
-  term.sendScreen(menuScreen(), shows);
+  term.sendScreen(menuScreenDrawn(), shows);
 }
 // Over an instruction page the terminal is known to show: only what
 // differs is sent.
@@ -76,7 +76,7 @@ void sendMenuBox(Terminal& term) {
 }
 void repaintBoard(Terminal& term) {
   static const Canvas shows = boardRepaintCanvas();
-  term.sendScreen(boardRepaint(), shows);
+  term.sendScreen(boardRepaintDrawn(), shows);
 }
 
 }  // namespace tumbla

@@ -3,6 +3,7 @@
 #include "game/screens/board_screens.h"
 #include "game/screens/screens.h"
 #include "screen/encoder.h"
+#include "screen/text.h"
 
 namespace tumbla {
 
@@ -65,9 +66,12 @@ std::string_view pointsBoxScreen() {
   return bytes;
 }
 
+// Drawn from what the board before it left, so its first colour is a
+// change from the board's last; it ends with the colours reset.
 void sendTitleBox(Terminal& term) {
-  static const Canvas shows = titleBoxCanvas();
-  term.sendScreen(titleBoxScreen(), shows);
+  static const Canvas box = titleBoxCanvas();
+  term.sendCanvas(box, Effort::kEveryOrder);  // once a game: worth the trials
+  ScreenText().resetAfter().send(term);
 }
 void sendPointsBox(Terminal& term) {
   static const Canvas shows = pointsBoxCanvas();

@@ -43,14 +43,19 @@ void Terminal::sendScreen(std::string_view screen, const screen::Canvas& shows) 
   shownCells_.overlay(shows);
 }
 
+void Terminal::sendScreen(const screen::Drawn& screen, const screen::Canvas& shows) {
+  sendScreen(screen.bytes, shows);
+  shown_ = screen.end;
+}
+
 void Terminal::sendDrawn(const screen::ScreenText& text) {
   const std::string bytes = text.encode(shown_, shownCells_);
   for (std::string_view piece : screen::pieces(bytes, CountedString::kCapacity)) transmit(piece);
 }
 
-void Terminal::sendCanvas(const screen::Canvas& canvas) {
+void Terminal::sendCanvas(const screen::Canvas& canvas, screen::Effort effort) {
   screen::Bytes out;
-  screen::encodeBest(canvas, shownCells_, shown_, out, screen::Effort::kPlainOrders);
+  screen::encodeBest(canvas, shownCells_, shown_, out, effort);
   shownCells_.overlay(canvas);
   for (std::string_view piece : screen::pieces(out.bytes, CountedString::kCapacity)) transmit(piece);
 }

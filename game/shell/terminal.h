@@ -30,11 +30,13 @@ class Terminal {
   // The same for a screen whose cells are known: the screen shows what
   // `shows` paints after it, over what it showed.
   void sendScreen(std::string_view screen, const screen::Canvas& shows);
+  // And one whose end is known too: the cursor and colours it leaves.
+  void sendScreen(const screen::Drawn& screen, const screen::Canvas& shows);
   // Drawn texts: encoded from the cursor and colours the caller's
   // terminal is known to have and the cells its screen is known to show,
   // and sent in pieces of at most 255 bytes.
   void sendDrawn(const screen::ScreenText& text);
-  void sendCanvas(const screen::Canvas& canvas);
+  void sendCanvas(const screen::Canvas& canvas, screen::Effort effort = screen::Effort::kPlainOrders);
   // Something wrote to the local screen alone (a direct console write):
   // the cursor and those rows are no longer the same at both ends.
   void forgetLocalWrite(int fromRow, int toRow);

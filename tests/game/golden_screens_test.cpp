@@ -48,7 +48,13 @@ struct Case {
 };
 
 std::string menuNow() { return std::string(menuScreen()); }
-std::string titleBoxNow() { return std::string(menuScreen()) + std::string(titleBoxScreen()); }
+std::string titleBoxNow() {
+  RemoteCall c;
+  return c.sent("", [&] {
+    sendMenuScreen(c.call.term);
+    sendTitleBox(c.call.term);
+  });
+}
 std::string instructionsNow() {
   RemoteCall c;
   return std::string(menuScreen()) + c.sent(std::string(12, '\r'), [&] { showInstructions(c.call.term); });
