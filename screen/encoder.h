@@ -10,7 +10,7 @@
 // takes whatever foreground is cheapest.
 //
 // Only what ANSI.SYS and the usual BBS clients render alike is used:
-// CSI H, A, B, C, D, K, 2J and m, and CR. A colour change never relies on
+// CSI H, A, B, C, D, K, 2J and m, CR and backspace. A colour change never relies on
 // the terminal's default background: after a reset it names black too.
 // Everything here also runs at compile time.
 
@@ -43,6 +43,8 @@ namespace encoding {
 
 // A move costs at most 8 bytes, so rewriting a longer gap never pays.
 inline constexpr int kLongestFill = 8;
+// Up to three backspaces are shorter than CSI n D.
+inline constexpr int kLongestBackspaces = 3;
 // Erasing a row's tail costs 3 bytes and maybe a colour change.
 inline constexpr int kShortestErase = 5;
 
@@ -137,6 +139,12 @@ constexpr Sequence cursorMove(const TerminalState& state, int row, int col) {
     horizontal = relativeMove(col - state.col, 'C');
   } else if (col < state.col) {
     horizontal = shorter(relativeMove(state.col - col, 'D'), join(toColumnOne, relativeMove(col - 1, 'C')));
+    // A backspace moves one column back and erases nothing, everywhere.
+    if (state.col - col <= kLongestBackspaces) {
+      Sequence backspaces;
+      for (int i = 0; i < state.col - col; ++i) backspaces.add('\b');
+      horizontal = shorter(horizontal, backspaces);
+    }
   }
   return shorter(absolute, join(vertical, horizontal));
 }
@@ -243,25 +251,26 @@ constexpr bool fillIsCheaper(const TerminalState& state, const Canvas& target, c
   return fill.count < move.count + after.count;
 }
 
-// What erasing from col to the end of the row is worth: the cells it
+// What erasing from `from` to the end of the row is worth: the cells it
 // paints that the screen does not show yet, less those it would spoil
-// that a later pass (`later`) must then paint again; 0 when it would
+// that must then be painted again: this pass's cells from `next` on (it
+// has yet to come to them) or a later pass's (`later`). 0 when it would
 // spoil a cell nothing paints again (CSI K paints every cell to column 80
 // blank in one background).
-constexpr int eraseGain(const Canvas& target, const Canvas& shown, const Canvas* later, int row, int col) {
-  const Paint& want = target.at(row, col);
+constexpr int eraseGain(const Canvas& target, const Canvas& shown, const Canvas* later, int row, int from, int next,
+                        const Paint& want) {
   if (want.ch != ' ') return 0;
   const Paint erased{' ', want.attr, true};
   int gain = 0;
-  for (int c = col; c <= kCols; ++c) {
+  for (int c = from; c <= kCols; ++c) {
     const Paint& t = target.at(row, c);
     const Paint& s = shown.at(row, c);
     const bool showsRight = t.painted && s.painted && looksAlike(t, s);
     if (t.painted) {
       if (looksAlike(t, erased)) {
         if (!showsRight) ++gain;
-      } else if (later == nullptr) {
-        return 0;
+      } else if (c < next) {
+        return 0;  // done already in this pass
       } else if (showsRight) {
         --gain;
       }
@@ -290,8 +299,9 @@ constexpr void eraseTail(TerminalState& state, Out& out, const Paint& blank, Can
 // Appends the bytes that make the terminal show `target` where it paints,
 // given that it shows `before` where that paints (the rest unknown), and
 // updates `state` to what the terminal is left with.
-// `shown` is what the screen shows, kept up to date. With `later`, the
-// cells `later` paints may be spoiled on the way: a later pass paints them.
+// `shown` is what the screen shows, kept up to date. An erase may spoil
+// cells of the target further along the row (they come later in the
+// pass) and, with `later`, the cells a later pass paints.
 template <typename Out>
 constexpr void encodeOver(const Canvas& target, Canvas& shown, TerminalState& state, Out& out,
                           const Canvas* later = nullptr) {
@@ -302,9 +312,14 @@ constexpr void encodeOver(const Canvas& target, Canvas& shown, TerminalState& st
       if (!want.painted) continue;
       const Paint& had = shown.at(row, col);
       if (had.painted && looksAlike(want, had)) continue;
-      // Cells of this row to the right are written later in this pass.
-      if (encoding::eraseGain(target, shown, later != nullptr ? later : &target, row, col) >=
-          encoding::kShortestErase) {
+      // Erasing from where the cursor stands spares the move.
+      if (state.cursorKnown && !state.wrapPending && state.row == row && state.col < col &&
+          encoding::eraseGain(target, shown, later, row, state.col, col, want) >= encoding::kShortestErase) {
+        const int from = state.col;
+        encoding::eraseTail(state, out, want, shown, row, from);
+        continue;
+      }
+      if (encoding::eraseGain(target, shown, later, row, col, col, want) >= encoding::kShortestErase) {
         encoding::moveTo(state, out, row, col);
         encoding::eraseTail(state, out, want, shown, row, col);
         continue;
@@ -389,31 +404,41 @@ template <typename Out>
 constexpr void encodeInPasses(const Canvas& target, const Canvas& before, TerminalState& state, Out& out,
                               const Passes& passes) {
   Canvas shown = before;
+  // Whatever a pass before the main one spoils, the main pass or one
+  // after it paints again: they look at every cell of the target.
   for (int group : passes.before) {
     if (group < 0) break;
     encodeOver(groupOf(target, shown, group), shown, state, out, &target);
   }
+  // What the passes after the main one paint: the main pass may spoil it.
   Canvas main = target;
+  Canvas afterMain;
   for (int group : passes.after) {
     if (group < 0) break;
     for (int row = target.top(); row <= target.bottom(); ++row)
       for (int col = target.left(); col <= target.right(); ++col)
-        if (inGroup(target.at(row, col), group)) main.leave(row, col, row, col);
+        if (inGroup(target.at(row, col), group)) {
+          main.leave(row, col, row, col);
+          afterMain.put(row, col, target.at(row, col).attr, target.at(row, col).ch);
+        }
   }
-  encodeOver(main, shown, state, out, &target);
-  for (int group : passes.after) {
-    if (group < 0) break;
-    encodeOver(groupOf(target, shown, group), shown, state, out, &target);
+  encodeOver(main, shown, state, out, &afterMain);
+  for (int k = 0; k < 8 && passes.after[k] >= 0; ++k) {
+    // What the passes after this one paint.
+    Canvas rest;
+    for (int j = k + 1; j < 8 && passes.after[j] >= 0; ++j) rest.overlay(groupOf(target, Canvas{}, passes.after[j]));
+    encodeOver(groupOf(target, shown, passes.after[k]), shown, state, out, &rest);
   }
 }
 
 // The orders worth trying for a target: none; each background's blanks
 // first, by how many there are, most first or fewest first; black's
 // first; black's last; the second most common last; and, with black's
-// last, the cells of one or two of the three commonest colours before or
+// last, the cells of one or two of the four commonest colours before or
 // after the rest.
 inline constexpr int kPlainOrders = 6;
-inline constexpr int kColourOrders = 3 * 3 * 4;
+inline constexpr int kCommonColours = 4;
+inline constexpr int kColourOrders = kCommonColours * kCommonColours * 4;
 inline constexpr int kOrders = kPlainOrders + kColourOrders;
 
 constexpr void candidateOrders(const Canvas& target, Passes (&orders)[kOrders]) {
@@ -449,7 +474,7 @@ constexpr void candidateOrders(const Canvas& target, Passes (&orders)[kOrders]) 
   // a clear painted).
   if (used > 1) orders[5].after[0] = byCount[1];
 
-  int common[3] = {-1, -1, -1};
+  int common[kCommonColours] = {-1, -1, -1, -1};
   for (int& top : common) {
     for (int a = 0; a < 256; ++a)
       if (attrCount[a] > 0 && (top < 0 || attrCount[a] > attrCount[top])) top = a;

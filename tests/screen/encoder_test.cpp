@@ -129,6 +129,57 @@ TEST(ScreenEncoder, PaintsTheCanvasAndNothingElseFromAnyKnownState) {
   }
 }
 
+// The same for every order of writing encodeBest tries: passes of one
+// colour before and after the rest, erases that spill over cells a later
+// pass paints.
+TEST(ScreenEncoder, PaintsTheCanvasAndNothingElseInEveryOrderOfWriting) {
+  RandomScenes scenes(20261222);
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Scene s = scenes.next();
+    pc::Console console;
+    pc::ScreenModel& screen = console.screen();
+    for (int row = 1; row <= kRows; ++row) {
+      for (int col = 1; col <= kCols; ++col) {
+        const Paint& p = s.before.at(row, col);
+        screen.at(row, col) =
+            p.painted ? pc::Cell{p.ch, p.attr} : pc::Cell{static_cast<std::uint8_t>('A' + (row + col) % 26), 0x35};
+      }
+    }
+    console.write(colourSequence(s.state.attrKnown ? s.state.attr : scenes.colour()));
+    screen.setCursor(s.state.row, s.state.col);
+    const pc::ScreenModel shownBefore = screen;
+
+    Bytes out;
+    TerminalState state = s.state;
+    encodeBest(s.target, s.before, state, out);
+    console.write(out.bytes);
+
+    for (int row = 1; row <= kRows; ++row) {
+      for (int col = 1; col <= kCols; ++col) {
+        const pc::Cell& got = screen.at(row, col);
+        const Paint shown{got.ch, got.attr, true};
+        const Paint& want = s.target.at(row, col);
+        const Paint& had = s.before.at(row, col);
+        if (want.painted) {
+          ASSERT_TRUE(looksAlike(want, shown)) << row << ";" << col << " shows " << int(got.ch) << "/" << int(got.attr);
+        } else if (had.painted) {
+          ASSERT_TRUE(looksAlike(had, shown)) << row << ";" << col << " changed";
+        } else {
+          ASSERT_EQ(got, shownBefore.at(row, col)) << row << ";" << col << " was not to be touched";
+        }
+      }
+    }
+    if (state.cursorKnown) {
+      EXPECT_EQ(screen.cursorRow(), state.row);
+      EXPECT_EQ(screen.cursorCol(), state.col);
+    }
+    if (state.attrKnown) {
+      EXPECT_EQ(console.ansi().attribute(), state.attr);
+    }
+  }
+}
+
 // Bytes for the simple cases, where every byte more is waste.
 TEST(ScreenEncoder, SpendsNoByteWhereNothingChanges) {
   struct Case {
