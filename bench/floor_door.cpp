@@ -5,24 +5,28 @@
 //   floor_door PORT ANSWER-FILE
 //
 // The answer file is a run of records: one key byte (0: the greeting), a
-// 32-bit little-endian length, that many bytes.
+// 32-bit little-endian length, that many bytes. Plain C library only, so
+// that no C++ runtime is mapped: the floor of memory too.
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 namespace {
 
-bool writeAll(int fd, const std::string& bytes) {
+struct Answer {
+  char* bytes = nullptr;
+  std::size_t size = 0;
+};
+
+bool writeAll(int fd, const Answer& answer) {
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+  while (done < answer.size) {
+    const ssize_t n = ::write(fd, answer.bytes + done, answer.size - done);
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
@@ -36,16 +40,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: floor_door PORT ANSWER-FILE\n");
     return 2;
   }
-  std::array<std::string, 256> answers;
+  static Answer answers[256];
   if (std::FILE* in = std::fopen(argv[2], "rb")) {
     for (;;) {
       unsigned char head[5];
       if (std::fread(head, 1, 5, in) != 5) break;
       const std::uint32_t length =
           head[1] | (head[2] << 8) | (head[3] << 16) | (static_cast<std::uint32_t>(head[4]) << 24);
-      std::string bytes(length, '\0');
-      if (std::fread(bytes.data(), 1, length, in) != length) break;
-      answers[head[0]] = std::move(bytes);
+      Answer& answer = answers[head[0]];
+      std::free(answer.bytes);
+      answer.bytes = static_cast<char*>(std::malloc(length > 0 ? length : 1));
+      answer.size = length;
+      if (answer.bytes == nullptr || std::fread(answer.bytes, 1, length, in) != length) break;
     }
     std::fclose(in);
   }
@@ -63,8 +69,8 @@ int main(int argc, char** argv) {
     const ssize_t got = ::read(fd, keys, sizeof keys);
     if (got <= 0) return 0;
     for (ssize_t i = 0; i < got; ++i) {
-      const std::string& answer = answers[static_cast<unsigned char>(keys[i])];
-      if (!answer.empty() && !writeAll(fd, answer)) return 0;
+      const Answer& answer = answers[static_cast<unsigned char>(keys[i])];
+      if (answer.size > 0 && !writeAll(fd, answer)) return 0;
     }
   }
 }
