@@ -1,5 +1,6 @@
 // The game's main line: start-up, the colour test, the main menu, a game's
 // start and end, the time watch and the exit sequence.
+#include <csignal>
 #include <string>
 
 #include "game/shell/shell.h"
@@ -149,6 +150,14 @@ void startUp(Call& call, Game& game, Records& records, const std::vector<std::st
   DropFileInfo& info = term.info();
   pc.errors().setProgram("tumbla");
   pc.errors().setLog("tumbla-error.log");  // beside the player file
+  // A signal ends the call through the exit chain, and says so. SIGHUP is
+  // the BBS hanging up: a lost carrier, the link's to answer.
+  for (int signal : {SIGTERM, SIGINT, SIGQUIT}) {
+    pc.exits().onSignal(signal, [&pc, signal] {
+      pc.errors().report(pc::signalText(signal));
+      pc.exit(pc.exits().exitCodeFor(signal));
+    });
+  }
   if (params.size() != 2) {
     info.speedText = "0 BA";  // nothing may reach a port
     showSyntaxScreen(pc.console());

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "pc/dos/clock.h"
@@ -55,6 +56,10 @@ void ErrorReport::report(std::string_view text) {
   } else {
     dos_.failedFor(savedReason, 0);
   }
+}
+
+std::string signalText(int signal) {
+  return "stopped by signal " + std::to_string(signal) + " (" + ::strsignal(signal) + ")";
 }
 
 std::string hostPathForMessage(std::string_view dosPath) {

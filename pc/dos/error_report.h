@@ -47,6 +47,10 @@ class ErrorReport {
 // host names it (the directory made absolute), so the line says where.
 std::string failureText(const Dos& dos, std::string_view what, std::string_view dosPath);
 
+// "stopped by signal 15 (Terminated)", for the line of a program a signal
+// ended.
+std::string signalText(int signal);
+
 // The host's absolute spelling of a DOS path, for messages: the file's own
 // name when it exists (found without regard to case), else the path as
 // the program gave it.

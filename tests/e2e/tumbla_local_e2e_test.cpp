@@ -100,7 +100,7 @@ TEST_F(LocalGame, AWrongSettingIsNamed) {
 // At the menu, with the keyboard raw: a crash gives the terminal back from
 // the signal handler and the game dies by the signal, so the BBS sees a
 // crash; Ctrl-\ (SIGQUIT) ends it through the exit chain with 131.
-TEST_F(LocalGame, ACrashOrCtrlBackslashGivesTheTerminalBack) {
+TEST_F(LocalGame, ACrashCtrlBackslashOrSigtermGivesTheTerminalBack) {
   {
     e2e::PtyProcess game(command(), door.path());
     ASSERT_TRUE(game.waitUntil(shows(5, 24, "Please Select One"))) << e2e::renderedScreen(game.output()).dump();
@@ -116,6 +116,15 @@ TEST_F(LocalGame, ACrashOrCtrlBackslashGivesTheTerminalBack) {
     game.type("\x1c");
     EXPECT_EQ(game.wait(), 128 + SIGQUIT);
     EXPECT_TRUE(e2e::sameMode(game.terminalMode(), game.originalMode()));
+    EXPECT_NE(door.read("tumbla-error.log").find("tumbla: stopped by signal 3"), std::string::npos);
+  }
+  {
+    e2e::PtyProcess game(command(), door.path());
+    ASSERT_TRUE(game.waitUntil(shows(5, 24, "Please Select One"))) << e2e::renderedScreen(game.output()).dump();
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.wait(), 128 + SIGTERM);
+    EXPECT_TRUE(e2e::sameMode(game.terminalMode(), game.originalMode()));
+    EXPECT_NE(door.read("tumbla-error.log").find("tumbla: stopped by signal 15"), std::string::npos);
   }
 }
 
