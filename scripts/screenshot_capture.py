@@ -13,9 +13,11 @@ back to code page 437 and to bold colours (1;30-37), which is what ANSI
 renderers read.
 
 Each capture NAME.ans is written as it was sent, and beside it NAME.view.ans
-for the renderer: ansilove does not paint the background colour where a
-screen is erased (ESC [ 2J, ESC [ K), as ANSI.SYS and the callers'
-terminals do, so there every erase is followed by the blanks it paints.
+for the renderer, which differs from a terminal in two things: it does not
+paint the background colour where a screen is erased (ESC [ 2J, ESC [ K),
+as ANSI.SYS and the callers' terminals do, so there every erase is followed
+by the blanks it paints; and it draws a backspace as a glyph, so there a
+backspace is the cursor move back (ESC [ D) it is on a terminal.
 
 Usage: screenshot_capture.py BUILD_DIR SAMPLES_DIR OUT_DIR
 """
@@ -53,7 +55,8 @@ def quiet_read(sock, settle=0.6, limit=20.0):
 
 def for_renderer(stream):
     """The stream with each erase followed by the blanks it paints in the
-    current colours, and the cursor put back where the erase left it."""
+    current colours, and the cursor put back where the erase left it; each
+    backspace a move back."""
     out = bytearray()
     row, col, saved = 1, 1, (1, 1)
     i = 0
@@ -61,7 +64,12 @@ def for_renderer(stream):
         m = re.match(rb"\x1b\[([0-9;?]*)([A-Za-z])", stream[i:])
         if not m:
             b = stream[i]
-            out.append(b)
+            # ansilove draws a backspace as its glyph; the terminal moves back.
+            if b == 8:
+                if col > 1:
+                    out += b"\x1b[D"
+            else:
+                out.append(b)
             if b == 13:
                 col = 1
             elif b == 10:

@@ -3,7 +3,8 @@
 # captures the bytes they really send (tumbla's to a caller on a loopback
 # link, dropmend's to the sysop's console in a pseudo-terminal), and renders
 # each capture with ansilove, a code page 437 renderer (each erase spelled
-# out in blanks for it, as screenshot_capture.py says). The .ans captures
+# out in blanks and each backspace as a move back for it, as
+# screenshot_capture.py says). The .ans captures
 # stay beside the PNGs in docs/screenshots/.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
