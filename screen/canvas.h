@@ -20,6 +20,7 @@ struct Paint {
   std::uint8_t ch = ' ';
   Attr attr = 0x07;
   bool painted = false;
+  constexpr bool operator==(const Paint&) const = default;
 };
 
 // Two cells look alike when they hold the same character in the same
@@ -80,6 +81,7 @@ class Canvas {
   }
 
   constexpr const Paint& at(int row, int col) const { return cells_[index(row, col)]; }
+  constexpr bool operator==(const Canvas&) const = default;
 
   // The rows and columns that painted cells may lie in (an empty canvas
   // has none: top and left 1, bottom and right 0).

@@ -37,6 +37,7 @@ struct TerminalState {
   // After a reset the background is the terminal's own, which is not
   // black on every terminal.
   bool backgroundDefault = false;
+  constexpr bool operator==(const TerminalState&) const = default;
 };
 
 namespace encoding {

@@ -11,6 +11,7 @@
 #include "screen/canvas.h"
 #include "screen/csi.h"
 #include "screen/encoder.h"
+#include "screen/encoding_cache.h"
 
 namespace screen {
 
@@ -74,6 +75,12 @@ class ScreenText {
   }
 
   const Canvas& canvas() const { return canvas_; }
+  // What the text draws and how, as an encoding cache knows it.
+  EncodeRequest request() const {
+    return {canvas_, {kTextRequest, clear_ ? 1 : 0, clearAttr_, reset_ ? 1 : 0, cursorRow_, cursorCol_}};
+  }
+  // Tells a text's request from a canvas's (EncodeRequest::options[0]).
+  static constexpr int kTextRequest = 1;
 
  private:
   Canvas canvas_;

@@ -11,6 +11,9 @@ namespace tumbla {
 
 namespace {
 
+// Tells a canvas's request from a drawn text's in the encoding cache.
+constexpr int kCanvasRequest = screen::ScreenText::kTextRequest + 1;
+
 CountedString twoDigits(int value) {
   char text[3] = {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10), 0};
   return text;
@@ -49,15 +52,20 @@ void Terminal::sendScreen(const screen::Drawn& screen, const screen::Canvas& sho
 }
 
 void Terminal::sendDrawn(const screen::ScreenText& text) {
-  const std::string bytes = text.encode(shown_, shownCells_);
+  const std::string& bytes = encodings_.encode(text.request(), shown_, shownCells_,
+                                               [&text](screen::TerminalState& state, screen::Canvas& shown,
+                                                       screen::Bytes& out) { out.bytes = text.encode(state, shown); });
   for (std::string_view piece : screen::pieces(bytes, CountedString::kCapacity)) transmit(piece);
 }
 
 void Terminal::sendCanvas(const screen::Canvas& canvas, screen::Effort effort) {
-  screen::Bytes out;
-  screen::encodeBest(canvas, shownCells_, shown_, out, effort);
-  shownCells_.overlay(canvas);
-  for (std::string_view piece : screen::pieces(out.bytes, CountedString::kCapacity)) transmit(piece);
+  const std::string& bytes =
+      encodings_.encode({canvas, {kCanvasRequest, static_cast<int>(effort)}}, shown_, shownCells_,
+                        [&canvas, effort](screen::TerminalState& state, screen::Canvas& shown, screen::Bytes& out) {
+                          screen::encodeBest(canvas, shown, state, out, effort);
+                          shown.overlay(canvas);
+                        });
+  for (std::string_view piece : screen::pieces(bytes, CountedString::kCapacity)) transmit(piece);
 }
 
 void Terminal::forgetLocalWrite(int fromRow, int toRow) {

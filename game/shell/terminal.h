@@ -13,6 +13,7 @@
 #include "pc/pc.h"
 #include "screen/canvas.h"
 #include "screen/encoder.h"
+#include "screen/encoding_cache.h"
 #include "screen/text.h"
 
 namespace tumbla {
@@ -78,6 +79,8 @@ class Terminal {
   // What both ends show: the same bytes went to each.
   screen::TerminalState shown_;
   screen::Canvas shownCells_;
+  // The same screen drawn over the same terminal again is the same bytes.
+  screen::EncodingCache encodings_;
   long endMinute_ = 0;
   long minutesLeft_ = 0;
   std::int64_t startDay_ = 0;

@@ -1,0 +1,77 @@
+// The encoding cache: what it hands back is what the encoder writes for
+// the same text over the same terminal, and a text drawn again over the
+// same terminal is not encoded again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screen/encoding_cache.h"
+#include "screen/text.h"
+
+namespace screen {
+namespace {
+
+// Texts a menu cycles through: a box over a cleared screen, a prompt at
+// the cursor, a page with the colours reset after it, a count that
+// changes, and more than the cache holds so the oldest make room.
+std::vector<ScreenText> cycleOfTexts() {
+  std::vector<ScreenText> texts;
+  texts.push_back(ScreenText().clearFirst(on(lightGrey, blue)).at(3, 10).colour(on(yellow, blue)).text("Menu"));
+  texts.push_back(ScreenText().at(20, 1).colour(on(white, black)).text("Please Select One: ").cursorAfter(20, 20));
+  texts.push_back(ScreenText().at(5, 5).colour(on(lightCyan, red)).blanks(30).at(5, 6).text("A page").resetAfter());
+  for (int n = 0; n < 10; ++n) texts.push_back(ScreenText().at(22, 1).colour(on(lightGreen, black)).number(n * 7));
+  return texts;
+}
+
+TEST(EncodingCache, HandsBackWhatTheEncoderWritesOverTheSameTerminal) {
+  EncodingCache cache;
+  TerminalState cachedState, plainState;
+  Canvas cachedShown, plainShown;
+  const std::vector<ScreenText> texts = cycleOfTexts();
+  for (int round = 0; round < 3; ++round)
+    for (const ScreenText& text : texts) {
+      const std::string plain = text.encode(plainState, plainShown);
+      const std::string cached = cache.encode(
+          text.request(), cachedState, cachedShown,
+          [&text](TerminalState& state, Canvas& shown, Bytes& out) { out.bytes = text.encode(state, shown); });
+      EXPECT_EQ(cached, plain) << "round " << round;
+      EXPECT_EQ(cachedState, plainState);
+      EXPECT_EQ(cachedShown, plainShown);
+    }
+}
+
+TEST(EncodingCache, EncodesOnlyWhatItHasNotSeenOverThatTerminal) {
+  EncodingCache cache;
+  const ScreenText prompt = ScreenText().at(20, 1).colour(on(white, black)).text("Continue? ");
+  int encoded = 0;
+  const auto encode = [&](TerminalState& state, Canvas& shown, Bytes& out) {
+    ++encoded;
+    out.bytes = prompt.encode(state, shown);
+  };
+  struct Case {
+    const char* what;
+    TerminalState state;
+    int encodedAfter;
+  };
+  TerminalState atPrompt;
+  atPrompt.cursorKnown = true;
+  atPrompt.row = 20;
+  atPrompt.col = 11;
+  const Case cases[] = {
+      {"first time", TerminalState{}, 1},
+      {"same terminal", TerminalState{}, 1},
+      {"cursor known elsewhere", atPrompt, 2},
+      {"that terminal again", atPrompt, 2},
+      {"the first terminal again", TerminalState{}, 2},
+  };
+  for (const Case& c : cases) {
+    TerminalState state = c.state;
+    Canvas shown;
+    cache.encode(prompt.request(), state, shown, encode);
+    EXPECT_EQ(encoded, c.encodedAfter) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace screen
