@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/screens/board_screens_layout.h"
 #include "game/screens/screens.h"
@@ -184,13 +185,22 @@ std::string drawPage(int page) {
   });
 }
 
+// Each page is drawn when it is first shown: a caller who reads only the
+// first page does not wait for the search of the other twelve.
+template <int Page>
+std::string_view pageBytesOf() {
+  static const std::string bytes = drawPage(Page);
+  return bytes;
+}
+
+template <int... Index>
+constexpr auto pageTable(std::integer_sequence<int, Index...>) {
+  return std::array<std::string_view (*)(), sizeof...(Index)>{&pageBytesOf<Index + 1>...};
+}
+
 std::string_view pageBytes(int page) {
-  static const std::array<std::string, kPageCount> pages = [] {
-    std::array<std::string, kPageCount> all;
-    for (int p = 1; p <= kPageCount; ++p) all[static_cast<std::size_t>(p - 1)] = drawPage(p);
-    return all;
-  }();
-  return pages[static_cast<std::size_t>(page - 1)];
+  static constexpr auto kPageBytes = pageTable(std::make_integer_sequence<int, kPageCount>{});
+  return kPageBytes[static_cast<std::size_t>(page - 1)]();
 }
 
 }  // namespace
