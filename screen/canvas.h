@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "screen/colour.h"
 #include "screen/glyph.h"
@@ -22,6 +24,7 @@ struct Paint {
   bool painted = false;
   constexpr bool operator==(const Paint&) const = default;
 };
+static_assert(sizeof(Paint) == 3 && std::has_unique_object_representations_v<Paint>);
 
 // Two cells look alike when they hold the same character in the same
 // colours; a blank shows only its background.
@@ -81,7 +84,12 @@ class Canvas {
   }
 
   constexpr const Paint& at(int row, int col) const { return cells_[index(row, col)]; }
-  constexpr bool operator==(const Canvas&) const = default;
+  constexpr bool operator==(const Canvas& other) const {
+    if (top_ != other.top_ || bottom_ != other.bottom_ || left_ != other.left_ || right_ != other.right_) return false;
+    if (std::is_constant_evaluated()) return cells_ == other.cells_;
+    // A cell is three bytes with no padding: the screens compare as bytes.
+    return std::memcmp(cells_.data(), other.cells_.data(), sizeof cells_) == 0;
+  }
 
   // The rows and columns that painted cells may lie in (an empty canvas
   // has none: top and left 1, bottom and right 0).

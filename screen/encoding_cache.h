@@ -5,12 +5,11 @@
 // drawn over the same cells, cursor and colours every time it comes back.
 // A request is the canvas to draw and how (its options); what it starts
 // from is the terminal's state and the cells its screen is known to show.
-// A hit is checked in full, not by its hash alone, so the bytes are always
-// those the encoder would write.
+// A hit is the same request over the same start in full, so the bytes are
+// always those the encoder would write.
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,15 +31,14 @@ class EncodingCache {
   // and `shown` are left as the encoder leaves them.
   template <typename Encode>
   const std::string& encode(const EncodeRequest& request, TerminalState& state, Canvas& shown, Encode encode) {
-    const std::uint64_t key = hashOf(request, state, shown);
+    // A canvas compares as one block of bytes: cheaper than hashing it.
     for (const Entry& e : entries_)
-      if (e.key == key && e.startState == state && e.request == request && e.startShown == shown) {
+      if (e.startState == state && e.request == request && e.startShown == shown) {
         state = e.endState;
         shown = e.endShown;
         return e.bytes;
       }
     Entry& e = slot();
-    e.key = key;
     e.request = request;
     e.startState = state;
     e.startShown = shown;
@@ -57,7 +55,6 @@ class EncodingCache {
   // three canvases (about 18 KB).
   static constexpr std::size_t kEntries = 8;
   struct Entry {
-    std::uint64_t key = 0;
     EncodeRequest request;
     TerminalState startState;
     Canvas startShown;
@@ -65,7 +62,6 @@ class EncodingCache {
     TerminalState endState;
     Canvas endShown;
   };
-  static std::uint64_t hashOf(const EncodeRequest& request, const TerminalState& state, const Canvas& shown);
   Entry& slot();
 
   std::vector<Entry> entries_;

@@ -1,5 +1,7 @@
 #include "pc/host/presenter.h"
 
+#include <cstring>
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -50,6 +52,9 @@ void Presenter::drawChanges(const ScreenModel& screen, std::string& body) {
   int termRow = 0, termCol = 0;  // where the terminal's cursor is; 0: not known
   int termAttr = -1;
   for (int row = 1; row <= ScreenModel::kRows; ++row) {
+    // Most rows of a frame are as they were: one comparison passes them.
+    if (!everything && std::memcmp(&screen.at(row, 1), &shown_.at(row, 1), sizeof(Cell) * ScreenModel::kCols) == 0)
+      continue;
     for (int col = 1; col <= ScreenModel::kCols; ++col) {
       const Cell& cell = screen.at(row, col);
       if (!everything && cell == shown_.at(row, col)) continue;
