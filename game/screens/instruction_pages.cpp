@@ -185,36 +185,44 @@ std::string drawPage(int page) {
   });
 }
 
+// A page's bytes and the cells they paint.
+struct Page {
+  std::string bytes;
+  Canvas shows;
+};
+
 // Each page is drawn when it is first shown: a caller who reads only the
 // first page does not wait for the search of the other twelve.
-template <int Page>
-std::string_view pageBytesOf() {
-  static const std::string bytes = drawPage(Page);
-  return bytes;
+template <int Number>
+const Page& pageOf() {
+  static const Page page{drawPage(Number), pageCanvas(Number)};
+  return page;
 }
 
 template <int... Index>
 constexpr auto pageTable(std::integer_sequence<int, Index...>) {
-  return std::array<std::string_view (*)(), sizeof...(Index)>{&pageBytesOf<Index + 1>...};
+  return std::array<const Page& (*)(), sizeof...(Index)>{&pageOf<Index + 1>...};
 }
 
-std::string_view pageBytes(int page) {
-  static constexpr auto kPageBytes = pageTable(std::make_integer_sequence<int, kPageCount>{});
-  return kPageBytes[static_cast<std::size_t>(page - 1)]();
+const Page& drawnPage(int number) {
+  static constexpr auto kTable = pageTable(std::make_integer_sequence<int, kPageCount>{});
+  return kTable[static_cast<std::size_t>(number - 1)]();
 }
+
+void sendPage(Terminal& term, int number) { term.sendScreen(drawnPage(number).bytes, drawnPage(number).shows); }
 
 }  // namespace
 
 void showInstructions(Terminal& term) {
   for (int page = 1; page < kPageCount; ++page) {
-    term.sendScreen(pageBytes(page), pageCanvas(page));
+    sendPage(term, page);
     term.askContinue();
     if (term.lastKey() == 'N') {  // the menu box comes back at once
       sendMenuBox(term);
       return;
     }
   }
-  term.sendScreen(pageBytes(kPageCount), pageCanvas(kPageCount));
+  sendPage(term, kPageCount);
   while (term.readKey() != kEnter) {
   }
   sendMenuBox(term);
