@@ -26,7 +26,7 @@ constexpr pc::HelpRow kExitCodes[] = {
     {"73", "the player file tumbla.dat cannot be written (the file or its directory), or"},
     {"", "cannot be read to its end: the caller cannot play, or the game is not recorded"},
     {"78", "a bad setting: a port in tumbla.cfg that is not COM1 to COM4 for a remote"},
-    {"", "caller, a wrong PC_* value"},
+    {"", "caller, or whose PC_COMn is not set; a wrong PC_* value"},
     {"128+n", "ended by signal n (SIGTERM 143, SIGINT 130, SIGQUIT 131)"},
 };
 

@@ -10,6 +10,7 @@
 #include "game/shell/start_failure.h"
 #include "pc/dos/error_report.h"
 #include "pc/dos/exit_codes.h"
+#include "pc/machine/machine.h"
 
 namespace tumbla {
 
@@ -73,10 +74,18 @@ void loadStartFiles(pc::Pc& pc, const std::vector<std::string>& params, DropFile
 // tumbla.cfg is a setting to correct, not a caller who hung up.
 void checkPort(pc::Pc& pc, const DropFileInfo& info, std::string_view configDir) {
   if (info.isLocal()) return;
-  for (const char* port : {"COM1", "COM2", "COM3", "COM4"}) {
-    if (info.portName == port) return;
-  }
   const std::string path = pc::hostPathForMessage(pc.dos(), pc::joinPath(configDir, "tumbla.cfg"));
+  for (int com = 1; com <= 4; ++com) {
+    const std::string port = "COM" + std::to_string(com);
+    if (info.portName != port) continue;
+    if (pc.machine().wired(com)) return;
+    // Without a wire the caller can never be reached: before, this ended as
+    // a carrier lost, with nothing shown.
+    endWithFailure(pc,
+                   "bad setting: the caller is on " + port + " (line 1 of " + path + ") but PC_" + port +
+                       " is not set: the door script says where the port leads, as in PC_" + port + "=stdio",
+                   pc::kExitBadSetting);
+  }
   endWithFailure(pc,
                  "bad setting in the configuration file " + path + ": the port \"" + shownName(info.portName).str() +
                      "\" on line 1 is not COM1 to COM4",

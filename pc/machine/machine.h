@@ -94,6 +94,9 @@ class Machine {
 
   // Wires a port to a link (nullptr: nothing on the line).
   void attach(int com, Link* link);
+  // Whether anything is on the port's line: a program can tell a port the
+  // PC's settings left unwired from a caller who hung up.
+  bool wired(int com) const { return com >= 1 && com <= 4 && links_[com - 1] != nullptr; }
 
  private:
   static constexpr std::uint8_t kOpenBus = 0xFF;  // what a port with nothing behind it reads

@@ -2,12 +2,14 @@
 // A call of the game on the test PC: the call, the game and the records over a
 // TestPc, with a link that plays the caller's side when a test needs one.
 
+#include <array>
 #include <deque>
 #include <string>
 
 #include "game/play/turn_play.h"
 #include "game/screens/screens.h"
 #include "game/shell/shell.h"
+#include "pc/testing/link_memory.h"
 #include "pc/testing/test_pc.h"
 
 namespace tumbla::testing {
@@ -51,10 +53,14 @@ struct ShellFixture {
     call.term.info().portName = "COM1";
     call.term.info().lockedSpeed = "NO";
     t.dos.setCurrentDirectory(home.path());
+    for (int com = 1; com <= 4; ++com) t.machine.attach(com, &wires[com - 1]);
   }
   std::string row(int r) const { return t.console.screen().rowText(r); }
   std::string text(int col, int r, int length) const { return t.console.screen().text(col, r, length); }
 
+  // Every port wired, as a door script wires the caller's; the game talks
+  // to the fake link, never to these.
+  std::array<pc::MemoryLink, 4> wires;
   pc::TestPc t;
   FakeLink link;
   Call call{t.pc, link};

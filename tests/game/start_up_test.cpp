@@ -70,6 +70,21 @@ TEST_F(StartUp, ARemoteCallerOnABadPortIsASettingError) {
   EXPECT_EQ(g.t.run([&] { startUp(g.call, g.game, g.records, {d.path(), d.path()}); }), -1) << "at the menu";
 }
 
+// A port the door script left unwired can never reach the caller.
+TEST_F(StartUp, ARemoteCallerOnAnUnwiredPortIsASettingError) {
+  pc::TempDir d;
+  d.write("DORINFO1.DEF", dorinfo("2400 BAUD,N,8,1"));
+  d.write("tumbla.cfg", "COM2\r\nNO\r\n");
+  ShellFixture g;
+  g.t.machine.attach(2, nullptr);
+  EXPECT_EQ(g.t.run([&] { startUp(g.call, g.game, g.records, {d.path(), d.path()}); }), pc::kExitBadSetting);
+  EXPECT_EQ(g.link.opened, 0);
+  const std::string reported = g.t.pc.errors().reported();
+  EXPECT_NE(reported.find("PC_COM2 is not set"), std::string::npos) << reported;
+  EXPECT_NE(reported.find(d.path() + "/tumbla.cfg"), std::string::npos) << reported;
+  EXPECT_FALSE(pc::fileExists(g.t.dos, "tumbla.log")) << "no carrier loss is logged";
+}
+
 TEST_F(StartUp, SetsThePortUpOnlyForARemoteCall) {
   struct Case {
     const char* speedLine;
