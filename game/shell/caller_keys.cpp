@@ -52,23 +52,9 @@ std::optional<std::uint8_t> controlSequence(const SequenceByte& next) {
 // the keypad in its application mode.
 std::optional<std::uint8_t> singleShift(const SequenceByte& next) {
   const int byte = next();
-  if (byte >= 'p' && byte <= 'y') return static_cast<std::uint8_t>('0' + (byte - 'p'));
-  switch (byte) {
-    case 'M':
-      return '\r';  // the keypad's Enter
-    case 'k':
-      return '+';
-    case 'm':
-      return '-';
-    case 'j':
-      return '*';
-    case 'o':
-      return '/';
-    case 'n':
-      return '.';
-    default:
-      return arrowDigit(byte);
-  }
+  if (byte < 0 || byte > 0xFF) return std::nullopt;
+  if (const std::uint8_t key = pc::keypadKey(static_cast<std::uint8_t>(byte))) return key;
+  return arrowDigit(byte);
 }
 
 }  // namespace

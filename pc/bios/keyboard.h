@@ -17,6 +17,28 @@ constexpr std::uint8_t kHome = 0x47, kUp = 0x48, kPgUp = 0x49, kLeft = 0x4B, kRi
 constexpr std::uint8_t kEnd = 0x4F, kDown = 0x50, kPgDn = 0x51, kIns = 0x52, kDel = 0x53;
 }  // namespace scan
 
+// The keypad in application mode sends ESC O and a letter: the key each
+// letter stands for with NumLock on, 0 for a letter of no keypad key.
+constexpr std::uint8_t keypadKey(std::uint8_t letter) {
+  if (letter >= 'p' && letter <= 'y') return static_cast<std::uint8_t>('0' + letter - 'p');
+  switch (letter) {
+    case 'M':
+      return '\r';  // the keypad's Enter
+    case 'k':
+      return '+';
+    case 'm':
+      return '-';
+    case 'j':
+      return '*';
+    case 'o':
+      return '/';
+    case 'n':
+      return '.';
+    default:
+      return 0;
+  }
+}
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;

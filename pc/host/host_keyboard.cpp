@@ -121,27 +121,6 @@ std::uint8_t letterKey(std::uint8_t letter, bool ss3) {
   }
 }
 
-// The keypad in application mode, `ESC O x`: the keys it has with NumLock on.
-std::uint8_t keypadKey(std::uint8_t letter) {
-  if (letter >= 'p' && letter <= 'y') return static_cast<std::uint8_t>('0' + letter - 'p');
-  switch (letter) {
-    case 'M':
-      return '\r';
-    case 'k':
-      return '+';
-    case 'm':
-      return '-';
-    case 'j':
-      return '*';
-    case 'o':
-      return '/';
-    case 'n':
-      return '.';
-    default:
-      return 0;
-  }
-}
-
 // An escape sequence at the start of `s` (which begins with ESC): its length
 // and the scan code or the plain key it stands for (both 0: a sequence of no
 // key, dropped). Length 0: the sequence is not complete yet; -1: ESC opens
