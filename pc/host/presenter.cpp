@@ -26,8 +26,19 @@ constexpr int kPcToAnsi[8] = {
     7,  // light grey
 };
 
+// A number of up to three digits, straight into the frame.
+void appendNumber(std::string& out, int n) {
+  if (n >= 100) out += static_cast<char>('0' + n / 100);
+  if (n >= 10) out += static_cast<char>('0' + n / 10 % 10);
+  out += static_cast<char>('0' + n % 10);
+}
+
 void appendPosition(std::string& out, int row, int col) {
-  out += "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + 'H';
+  out += "\x1b[";
+  appendNumber(out, row);
+  out += ';';
+  appendNumber(out, col);
+  out += 'H';
 }
 
 // The whole attribute in one SGR, from a reset, so nothing the terminal
@@ -35,7 +46,10 @@ void appendPosition(std::string& out, int row, int col) {
 void appendAttribute(std::string& out, std::uint8_t attr) {
   const int fg = kPcToAnsi[attr & 0x07];
   const int bg = kPcToAnsi[(attr >> 4) & 0x07];
-  out += "\x1b[0;" + std::to_string(((attr & 0x08) ? 90 : 30) + fg) + ';' + std::to_string(40 + bg);
+  out += "\x1b[0;";
+  appendNumber(out, ((attr & 0x08) ? 90 : 30) + fg);
+  out += ';';
+  appendNumber(out, 40 + bg);
   if (attr & 0x80) out += ";5";
   out += 'm';
 }
