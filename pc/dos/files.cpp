@@ -258,26 +258,27 @@ int openForReading(const Dos& dos, std::string_view dosPath, std::FILE*& file) {
 
 }  // namespace
 
-int Dos::resolveExisting(std::string_view dosPath, std::string& hostPath) const {
+int Dos::resolveParent(std::string_view dosPath, std::string& dir, std::string& name) const {
   bool absolute = false;
   const auto parts = components(dosPath, absolute);
   if (parts.empty()) return failed(ENOENT, kPathNotFound);
-  std::string dir;
   if (int error = resolveDirectory(parts, absolute, currentDirectory_, dir)) return failed(ENOENT, error);
-  std::string found;
-  if (!findEntry(dir, parts.back(), found)) return failed(ENOENT, kFileNotFound);
+  name = parts.back();
+  return kDosOk;
+}
+
+int Dos::resolveExisting(std::string_view dosPath, std::string& hostPath) const {
+  std::string dir, name, found;
+  if (int error = resolveParent(dosPath, dir, name)) return error;
+  if (!findEntry(dir, name, found)) return failed(ENOENT, kFileNotFound);
   hostPath = joinHost(dir, found);
   return kDosOk;
 }
 
 int Dos::resolveForCreate(std::string_view dosPath, std::string& hostPath) const {
-  bool absolute = false;
-  const auto parts = components(dosPath, absolute);
-  if (parts.empty()) return failed(ENOENT, kPathNotFound);
-  std::string dir;
-  if (int error = resolveDirectory(parts, absolute, currentDirectory_, dir)) return failed(ENOENT, error);
-  std::string found;
-  if (!findEntry(dir, parts.back(), found)) found = inCase(parts.back(), nameCase_);
+  std::string dir, name, found;
+  if (int error = resolveParent(dosPath, dir, name)) return error;
+  if (!findEntry(dir, name, found)) found = inCase(name, nameCase_);
   hostPath = joinHost(dir, found);
   return kDosOk;
 }
@@ -323,12 +324,9 @@ std::vector<std::string> Dos::findFiles(std::string_view dosDirectory, std::stri
 }
 
 int Dos::resolveNewName(std::string_view dosPath, std::string& hostPath) const {
-  bool absolute = false;
-  const auto parts = components(dosPath, absolute);
-  if (parts.empty()) return failed(ENOENT, kPathNotFound);
-  std::string dir;
-  if (int error = resolveDirectory(parts, absolute, currentDirectory_, dir)) return failed(ENOENT, error);
-  hostPath = joinHost(dir, inCase(parts.back(), nameCase_));
+  std::string dir, name;
+  if (int error = resolveParent(dosPath, dir, name)) return error;
+  hostPath = joinHost(dir, inCase(name, nameCase_));
   return kDosOk;
 }
 

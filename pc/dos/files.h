@@ -97,6 +97,10 @@ class Dos {
   int failedFor(std::string reason, int dosError) const;
 
  private:
+  // The host directory a DOS path's last component stands in, found without
+  // regard to case, and that component. kPathNotFound when it is missing.
+  int resolveParent(std::string_view dosPath, std::string& dir, std::string& name) const;
+
   struct Fault {
     int dosError = 0;
     int hostErrno = 0;
