@@ -37,11 +37,12 @@
 #include <thread>
 #include <vector>
 
+#include "bench/process_line.h"
 #include "tests/e2e/loopback.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 double microsSince(Clock::time_point t) { return std::chrono::duration<double, std::micro>(Clock::now() - t).count(); }
 
@@ -57,129 +58,41 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
 
-// A directory of its own for one run of the door.
-struct DoorFiles {
-  DoorFiles() {
-    char pattern[] = "/tmp/tumbla-bench-XXXXXX";
-    root = ::mkdtemp(pattern);
-    std::filesystem::create_directory(root + "/caller");
-    std::filesystem::create_directory(root + "/door");
-    std::ofstream(root + "/door/tumbla.cfg", std::ios::binary) << "COM1\r\nNO\r\n";
-  }
-  ~DoorFiles() { std::filesystem::remove_all(root); }
-  void dropFile(const std::string& speedLine) const {
-    std::ofstream out(root + "/caller/DORINFO1.DEF", std::ios::binary);
-    for (const std::string& line :
-         {std::string("Bench BBS"), std::string("Sam"), std::string("Sysop"), std::string("COM1"), speedLine,
-          std::string("0"), std::string("JOHN"), std::string("BENCH"), std::string("Springfield"), std::string("1"),
-          std::string("100"), std::string("60")}) {
-      out << line << "\r\n";
-    }
-  }
-  std::string root;
-};
+using bench::DoorFiles;
 
 // The bench's end of the line, and the process at the other end.
-class Line {
+class Line : public bench::ProcessLine {
  public:
-  ~Line() { stop(); }
-
-  int listen() { return e2e::listenOnLoopback(listener_); }
-  bool accept() {
-    sock_ = e2e::acceptWithin(listener_, 10000);
-    return sock_ >= 0;
-  }
-
-  // tumbla on a pseudo-terminal (the sysop's screen), with `env` added.
-  void startDoor(const DoorFiles& files, const std::vector<std::string>& env) {
-    pid_ = ::forkpty(&pty_, nullptr, nullptr, nullptr);
-    if (pid_ == 0) {
-      if (::chdir((files.root + "/door").c_str()) != 0) ::_exit(127);
-      for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-      const std::string caller = files.root + "/caller";
-      const std::string door = files.root + "/door";
-      ::execl(TUMBLA_BINARY, TUMBLA_BINARY, caller.c_str(), door.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-  }
-
   // The floor: a process that connects, blocks in poll() and answers each
   // key with the given number of bytes in one write.
   void startEcho(int port, std::map<char, std::size_t> answers) {
-    pid_ = ::fork();
-    if (pid_ != 0) return;
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<std::uint16_t>(port));
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(1);
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    std::map<char, std::string> replies;
-    for (auto [key, size] : answers) replies[key] = std::string(size, 'x');
-    const std::string hello = "Please Select One";
-    [[maybe_unused]] auto n = ::write(fd, hello.data(), hello.size());
-    char buffer[256];
-    for (;;) {
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, -1) < 0) continue;
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got <= 0) ::_exit(0);
-      for (ssize_t i = 0; i < got; ++i) {
-        const std::string& r = replies[buffer[i]];
-        if (!r.empty()) n = ::write(fd, r.data(), r.size());
+    startChild([&] {
+      const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in addr{};
+      addr.sin_family = AF_INET;
+      addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      addr.sin_port = htons(static_cast<std::uint16_t>(port));
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(1);
+      const int on = 1;
+      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      std::map<char, std::string> replies;
+      for (auto [key, size] : answers) replies[key] = std::string(size, 'x');
+      const std::string hello = "Please Select One";
+      [[maybe_unused]] auto n = ::write(fd, hello.data(), hello.size());
+      char buffer[256];
+      for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, -1) < 0) continue;
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got <= 0) ::_exit(0);
+        for (ssize_t i = 0; i < got; ++i) {
+          const std::string& r = replies[buffer[i]];
+          if (!r.empty()) n = ::write(fd, r.data(), r.size());
+        }
       }
-    }
+    });
   }
 
-  void stop() {
-    if (sock_ >= 0) ::close(sock_);
-    sock_ = -1;
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    pid_ = -1;
-    if (pty_ >= 0) ::close(pty_);
-    pty_ = -1;
-    if (listener_ >= 0) ::close(listener_);
-    listener_ = -1;
-  }
-
-  void send(char key) { [[maybe_unused]] auto n = ::send(sock_, &key, 1, MSG_NOSIGNAL); }
-  pid_t pid() const { return pid_; }
-  int socket() const { return sock_; }
-
-  // Reads the line (and drains the sysop's screen) for up to `timeoutMs`;
-  // returns the bytes that came on the line.
-  std::string readFor(int timeoutMs) {
-    std::string got;
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-      const int left =
-          static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
-      if (left <= 0 || !pump(got, left)) break;
-    }
-    return got;
-  }
-  // Reads until `text` came on the line.
-  bool waitForText(const std::string& text, int guardMs = 10000) {
-    std::string got;
-    const auto end = Clock::now() + std::chrono::milliseconds(guardMs);
-    while (got.find(text) == std::string::npos) {
-      if (Clock::now() > end) return false;
-      pump(got, 50);
-    }
-    return true;
-  }
-  // Reads until the line has been quiet for `quietMs`: an answer's length.
-  std::string readUntilQuiet(int quietMs) {
-    std::string got;
-    while (pump(got, quietMs)) {
-    }
-    return got;
-  }
   // Reads exactly `count` bytes; the times to the first and the last.
   bool readAnswer(std::size_t count, Clock::time_point sent, double& firstUs, double& lastUs) {
     std::string got;
@@ -191,28 +104,6 @@ class Line {
     lastUs = microsSince(sent);
     return got.size() == count;
   }
-
- private:
-  // One poll over the line and the screen; false on a time-out.
-  bool pump(std::string& got, int timeoutMs) {
-    pollfd fds[2] = {{sock_, POLLIN, 0}, {pty_, POLLIN, 0}};
-    const int ready = ::poll(fds, pty_ >= 0 ? 2 : 1, timeoutMs);
-    if (ready <= 0) return false;
-    char buffer[65536];
-    if (fds[0].revents & POLLIN) {
-      const ssize_t n = ::recv(sock_, buffer, sizeof buffer, 0);
-      if (n <= 0) return false;
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-    if (pty_ >= 0 && (fds[1].revents & POLLIN)) [[maybe_unused]]
-      auto n = ::read(pty_, buffer, sizeof buffer);
-    return true;
-  }
-
-  int listener_ = -1;
-  int sock_ = -1;
-  int pty_ = -1;
-  pid_t pid_ = -1;
 };
 
 // The lengths of the door's answers, learnt once from a door at the menu.
@@ -229,7 +120,7 @@ struct RemoteDoor {
   bool start() {
     files.dropFile("38400 BAUD,N,8,1");
     const int port = line.listen();
-    line.startDoor(files, {"PC_COM1=connect:127.0.0.1:" + std::to_string(port)});
+    line.startDoor(TUMBLA_BINARY, files, {"PC_COM1=connect:127.0.0.1:" + std::to_string(port)});
     if (!line.accept() || !line.waitForText("Please Select One")) return false;
     line.readUntilQuiet(300);  // the rest of the menu screen
     return true;

@@ -36,11 +36,12 @@
 #include <thread>
 #include <vector>
 
+#include "bench/process_line.h"
 #include "tests/e2e/loopback.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 double microsSince(Clock::time_point t) { return std::chrono::duration<double, std::micro>(Clock::now() - t).count(); }
 
@@ -54,144 +55,48 @@ struct Options {
   int menuKeys = 100;
 };
 
-// A directory of its own for one door: the drop file and tumbla.cfg.
-struct DoorFiles {
-  DoorFiles() {
-    char pattern[] = "/tmp/tumbla-whole-bench-XXXXXX";
-    root = ::mkdtemp(pattern);
-    std::filesystem::create_directory(root + "/caller");
-    std::filesystem::create_directory(root + "/door");
-    std::ofstream(root + "/door/tumbla.cfg", std::ios::binary) << "COM1\r\nNO\r\n";
-    std::ofstream out(root + "/caller/DORINFO1.DEF", std::ios::binary);
-    for (const char* line : {"Bench BBS", "Sam", "Sysop", "COM1", "38400 BAUD,N,8,1", "0", "JOHN", "BENCH",
-                             "Springfield", "1", "100", "60"}) {
-      out << line << "\r\n";
-    }
-  }
-  ~DoorFiles() { std::filesystem::remove_all(root); }
-  std::string root;
-};
-
 // One process on one line: the bench holds the other end of its socket and,
 // for the door, the sysop's screen (a pseudo-terminal) that it keeps drained.
-class Node {
+class Node : public bench::ProcessLine {
  public:
   ~Node() { stop(); }
-  Node() = default;
-  Node(const Node&) = delete;
-  Node& operator=(const Node&) = delete;
 
   bool startDoor(const std::string& binary) {
-    const int port = e2e::listenOnLoopback(listener_);
-    files_ = std::make_unique<DoorFiles>();
-    const std::string root = files_->root;
-    const std::string setting = "PC_COM1=connect:127.0.0.1:" + std::to_string(port);
-    pid_ = ::forkpty(&pty_, nullptr, nullptr, nullptr);
-    if (pid_ == 0) {
-      if (::chdir((root + "/door").c_str()) != 0) ::_exit(127);
-      ::putenv(const_cast<char*>(setting.c_str()));
-      ::execl(binary.c_str(), binary.c_str(), (root + "/caller").c_str(), (root + "/door").c_str(),
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::fcntl(pty_, F_SETFL, ::fcntl(pty_, F_GETFL) | O_NONBLOCK);
-    sock_ = e2e::acceptWithin(listener_, 10000);
-    return sock_ >= 0;
+    const int port = listen();
+    files_ = std::make_unique<bench::DoorFiles>();
+    ProcessLine::startDoor(binary, *files_, {"PC_COM1=connect:127.0.0.1:" + std::to_string(port)});
+    return accept();
   }
 
   bool startFloor(const std::string& binary, const std::string& answerFile) {
-    const int port = e2e::listenOnLoopback(listener_);
-    const std::string portText = std::to_string(port);
-    pid_ = ::fork();
-    if (pid_ == 0) {
+    const std::string portText = std::to_string(listen());
+    startChild([&] {
       ::execl(binary.c_str(), binary.c_str(), portText.c_str(), answerFile.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    sock_ = e2e::acceptWithin(listener_, 10000);
-    return sock_ >= 0;
+    });
+    return accept();
   }
 
   void stop() {
-    if (sock_ >= 0) ::close(sock_);
-    sock_ = -1;
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    pid_ = -1;
-    if (pty_ >= 0) ::close(pty_);
-    pty_ = -1;
-    if (listener_ >= 0) ::close(listener_);
-    listener_ = -1;
+    ProcessLine::stop();
     files_.reset();
   }
 
-  pid_t pid() const { return pid_; }
-  int socket() const { return sock_; }
-  int pty() const { return pty_; }
-
-  void send(char key) { [[maybe_unused]] auto n = ::send(sock_, &key, 1, MSG_NOSIGNAL); }
-  void send(const std::string& keys) {
-    [[maybe_unused]] auto n = ::send(sock_, keys.data(), keys.size(), MSG_NOSIGNAL);
-  }
-
-  // One poll over the line and the screen; false on a time-out or a close.
-  bool pump(std::string& got, int timeoutMs) {
-    pollfd fds[2] = {{sock_, POLLIN, 0}, {pty_, POLLIN, 0}};
-    const int ready = ::poll(fds, pty_ >= 0 ? 2 : 1, timeoutMs);
-    if (ready <= 0) return false;
-    char buffer[65536];
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      const ssize_t n = ::recv(sock_, buffer, sizeof buffer, 0);
-      if (n <= 0) {
-        closed_ = true;
-        return false;
-      }
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-    if (pty_ >= 0 && (fds[1].revents & POLLIN)) drainScreen();
-    return true;
-  }
-  void drainScreen() {
-    char buffer[65536];
-    while (pty_ >= 0 && ::read(pty_, buffer, sizeof buffer) > 0) {
-    }
-  }
   bool readBytes(std::size_t count, std::string& got, int guardMs = 5000) {
     const auto end = Clock::now() + std::chrono::milliseconds(guardMs);
     while (got.size() < count && Clock::now() < end) {
-      if (!pump(got, 100) && closed_) return false;
+      if (!pump(got, 100) && closed()) return false;
     }
     return got.size() >= count;
-  }
-  bool waitForText(const std::string& text, std::string& got, int guardMs = 10000) {
-    const auto end = Clock::now() + std::chrono::milliseconds(guardMs);
-    while (got.find(text) == std::string::npos) {
-      if (Clock::now() > end || closed_) return false;
-      pump(got, 50);
-    }
-    return true;
-  }
-  std::string readUntilQuiet(int quietMs) {
-    std::string got;
-    while (pump(got, quietMs)) {
-    }
-    return got;
   }
   std::string readUntilClosed(int guardMs) {
     std::string got;
     const auto end = Clock::now() + std::chrono::milliseconds(guardMs);
-    while (!closed_ && Clock::now() < end) pump(got, 100);
+    while (!closed() && Clock::now() < end) pump(got, 100);
     return got;
   }
 
  private:
-  std::unique_ptr<DoorFiles> files_;
-  int listener_ = -1;
-  int sock_ = -1;
-  int pty_ = -1;
-  pid_t pid_ = -1;
-  bool closed_ = false;
+  std::unique_ptr<bench::DoorFiles> files_;
 };
 
 // What the kernel says of a process.
