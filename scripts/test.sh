@@ -23,7 +23,7 @@ cmake --build build/fuzz -j"$jobs"
 for target in tests/fuzz/fuzz_*.cpp; do
   name=$(basename "$target" .cpp)
   echo "fuzz: $name"
-  build/fuzz/tests/fuzz/$name -runs=20000 -seed=1 -max_len=4096 >/dev/null 2>"build/fuzz/$name.log" || {
+  build/fuzz/tests/fuzz/$name -runs=20000 -seed=1 -max_len=4096 -artifact_prefix="build/fuzz/$name-" >/dev/null 2>"build/fuzz/$name.log" || {
     cat "build/fuzz/$name.log"; exit 1; }
 done
 echo "All tests passed."
