@@ -40,6 +40,8 @@ void Console::writeLineDirect(std::string_view text) {
   writeDirect("\r\n");
 }
 
+bool Console::unshown() const { return presenter_ != nullptr && presenter_->behind(screen_); }
+
 void Console::flush() {
   if (presenter_ != nullptr) presenter_->present(screen_);
 }

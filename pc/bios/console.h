@@ -42,8 +42,10 @@ class Console {
   // (PC_CONSOLE=none), and a pause made for reading it is then time lost.
   void setWatched(bool watched) { watched_ = watched; }
   bool watched() const { return watched_; }
-  // Mirrors what changed; the PC calls it before it waits and at the end.
+  // Mirrors what changed; the PC calls it while it waits and at the end.
   void flush();
+  // Whether the mirror shows less than the screen holds.
+  bool unshown() const;
   // Called for each bell written to the console.
   void setBell(std::function<void()> bell) { bell_ = std::move(bell); }
 

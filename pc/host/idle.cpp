@@ -21,20 +21,37 @@ void HostIdle::removeSource(IdleSource* source) {
 }
 
 void HostIdle::waitUntil(std::int64_t deadlineMs, bool wakeOnKey) {
-  // The caller's answer leaves first, then the sysop's screen is drawn.
+  // The caller's answer leaves first; the sysop's screen follows a frame later.
   for (IdleSource* source : sources_) source->beforeWait();
-  console_.flush();  // whatever the program drew is on the sysop's screen before it waits
-  if (deadlineMs == kNoDeadline) {
-    pollOnce(-1, wakeOnKey);
-    return;
+  for (;;) {
+    if (!console_.unshown()) {
+      frameDueMs_ = kNoFrame;
+      pollUntil(deadlineMs, wakeOnKey);
+      return;
+    }
+    if (frameDueMs_ == kNoFrame) frameDueMs_ = clock_.monotonicMs() + kFrameMs;
+    if (clock_.monotonicMs() >= frameDueMs_) {
+      console_.flush();
+      frameDueMs_ = kNoFrame;
+      continue;
+    }
+    if (deadlineMs != kNoDeadline && deadlineMs <= frameDueMs_) {
+      pollUntil(deadlineMs, wakeOnKey);
+      return;
+    }
+    if (pollUntil(frameDueMs_, wakeOnKey)) return;
   }
-  const std::int64_t left = deadlineMs - clock_.monotonicMs();
-  pollOnce(static_cast<int>(std::clamp<std::int64_t>(left, 0, INT_MAX)), wakeOnKey);
+}
+
+bool HostIdle::pollUntil(std::int64_t untilMs, bool wakeOnKey) {
+  if (untilMs == kNoDeadline) return pollOnce(-1, wakeOnKey);
+  const std::int64_t left = untilMs - clock_.monotonicMs();
+  return pollOnce(static_cast<int>(std::clamp<std::int64_t>(left, 0, INT_MAX)), wakeOnKey);
 }
 
 void HostIdle::service() { pollOnce(0, false); }
 
-void HostIdle::pollOnce(int timeoutMs, bool wakeOnKey) {
+bool HostIdle::pollOnce(int timeoutMs, bool wakeOnKey) {
   pollfd fds[8];
   IdleSource* owners[8];
   nfds_t count = 0;
@@ -58,12 +75,13 @@ void HostIdle::pollOnce(int timeoutMs, bool wakeOnKey) {
   }
   keyboardReadable_ = false;
   const int ready = ::poll(fds, count, timeoutMs);
-  if (ready <= 0) return;
+  if (ready <= 0) return false;
   if (watchKeyboard && fds[keyboardSlot].revents != 0) keyboardReadable_ = true;
   for (nfds_t i = 0; i < count; ++i) {
     if (owners[i] != nullptr && fds[i].revents != 0) owners[i]->onReady(fds[i].revents);
   }
   if (signalFd >= 0 && (fds[0].revents & POLLIN)) exits_.checkSignals();
+  return true;
 }
 
 }  // namespace pc

@@ -39,6 +39,10 @@ class Idle {
 };
 
 // The host: one poll() over the keyboard, the sources and the signal pipe.
+// The sysop's screen is drawn once the PC has waited a frame since its
+// first change the screen does not show yet: keys that come close together
+// are each answered at once, and the screens they brought are drawn
+// together, after the caller has them.
 class HostIdle final : public Idle {
  public:
   HostIdle(Clock& clock, Console& console, ExitChain& exits) : clock_(clock), console_(console), exits_(exits) {}
@@ -53,13 +57,18 @@ class HostIdle final : public Idle {
   void service() override;
 
  private:
-  void pollOnce(int timeoutMs, bool wakeOnKey);
+  static constexpr std::int64_t kFrameMs = 20;
+  static constexpr std::int64_t kNoFrame = -1;
+  // Waits until `untilMs` (kNoDeadline: no limit); false when nothing came.
+  bool pollUntil(std::int64_t untilMs, bool wakeOnKey);
+  bool pollOnce(int timeoutMs, bool wakeOnKey);
   Clock& clock_;
   Console& console_;
   ExitChain& exits_;
   int keyboardFd_ = -1;
   bool keyboardReadable_ = false;
   std::vector<IdleSource*> sources_;
+  std::int64_t frameDueMs_ = kNoFrame;  // when the sysop's screen is drawn next
 };
 
 }  // namespace pc

@@ -14,6 +14,8 @@ class Presenter {
  public:
   explicit Presenter(int fd) : fd_(fd) {}
   void present(const ScreenModel& screen);
+  // Whether the terminal shows less than the screen holds.
+  bool behind(const ScreenModel& screen) const { return !drawnOnce_ || screen.version() != shownVersion_; }
   // At the end of the program: colours reset, cursor shown below the
   // last drawn row, so the shell prompt does not overwrite the screen.
   void finish(const ScreenModel& screen);

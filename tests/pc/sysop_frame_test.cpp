@@ -1,0 +1,91 @@
+// The sysop's screen is drawn a frame after its first unshown change, while
+// the PC waits; keys that come close together are answered first. The waits
+// here have deadlines that have already passed on the test clock, so poll()
+// returns at once.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "pc/bios/console.h"
+#include "pc/dos/clock.h"
+#include "pc/dos/exit_chain.h"
+#include "pc/host/idle.h"
+#include "pc/host/presenter.h"
+
+namespace pc {
+namespace {
+
+// The sysop's terminal: a pipe that never blocks.
+struct SysopPipe {
+  SysopPipe() {
+    if (::pipe2(fds, O_NONBLOCK) != 0) throw std::runtime_error("pipe");
+  }
+  ~SysopPipe() {
+    ::close(fds[0]);
+    ::close(fds[1]);
+  }
+  int fds[2] = {-1, -1};
+};
+
+class SysopFrame : public ::testing::Test {
+ protected:
+  SysopFrame() { console_.setPresenter(&presenter_); }
+  // What the sysop's terminal got since the last look.
+  std::string drawn() {
+    std::string got;
+    char buffer[8192];
+    for (ssize_t n; (n = ::read(pipe_.fds[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+    return got;
+  }
+  void waitNow() { idle_.waitUntil(clock_.monotonicMs()); }
+
+  SysopPipe pipe_;
+  TestClock clock_;
+  Console console_;
+  ExitChain exits_;
+  HostIdle idle_{clock_, console_, exits_};
+  Presenter presenter_{pipe_.fds[1]};
+};
+
+TEST_F(SysopFrame, AChangeIsDrawnAFrameAfterItWasMadeAndOnlyOnce) {
+  console_.write("Roll");
+  waitNow();
+  EXPECT_EQ(drawn(), "");  // the caller's answer goes first
+  clock_.advanceMs(19);
+  waitNow();
+  EXPECT_EQ(drawn(), "");
+  clock_.advanceMs(1);
+  waitNow();
+  EXPECT_NE(drawn().find("Roll"), std::string::npos);
+  clock_.advanceMs(100);
+  waitNow();
+  EXPECT_EQ(drawn(), "");  // nothing new: nothing drawn
+}
+
+TEST_F(SysopFrame, ChangesWithinAFrameAreDrawnTogether) {
+  console_.write("One ");
+  waitNow();
+  clock_.advanceMs(10);
+  console_.write("Two");
+  waitNow();
+  EXPECT_EQ(drawn(), "");
+  clock_.advanceMs(10);  // a frame after the first change, not the last
+  waitNow();
+  const std::string frame = drawn();
+  EXPECT_NE(frame.find("One"), std::string::npos);
+  EXPECT_NE(frame.find("Two"), std::string::npos);
+}
+
+TEST_F(SysopFrame, TheEndDrawsWhatIsLeft) {
+  console_.write("Bye");
+  waitNow();
+  console_.flush();
+  EXPECT_NE(drawn().find("Bye"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pc
