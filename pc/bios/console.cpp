@@ -4,13 +4,28 @@
 
 namespace pc {
 
+namespace {
+// More than any screen: a program that writes on and on without waiting
+// has it rendered as it goes.
+constexpr std::size_t kMostPending = 16 * 1024;
+}  // namespace
+
 void Console::write(std::string_view bytes) {
-  const int bells = ansi_.write(bytes);
+  pending_ += bytes;
+  // Unmirrored, the screen is looked at only in place: it is drawn at once.
+  if (presenter_ == nullptr || pending_.size() > kMostPending) sync();
+}
+
+void Console::sync() const {
+  if (pending_.empty()) return;
+  const int bells = ansi_.write(pending_);
+  pending_.clear();
   if (bell_)
     for (int i = 0; i < bells; ++i) bell_();
 }
 
 void Console::clearScreen() {
+  sync();
   screen_.clear(directAttr_);
   screen_.setCursor(1, 1);
 }
@@ -18,6 +33,7 @@ void Console::clearScreen() {
 void Console::gotoXY(int col, int row) {
   // As the Crt unit does: a position off the screen is ignored.
   if (col < 1 || col > ScreenModel::kCols || row < 1 || row > ScreenModel::kRows) return;
+  sync();
   screen_.setCursor(row, col);
 }
 
@@ -31,6 +47,7 @@ void Console::textBackground(int colour) {
 }
 
 void Console::writeDirect(std::string_view text) {
+  sync();
   for (char c : text)
     if (screen_.putChar(static_cast<std::uint8_t>(c), directAttr_) && bell_) bell_();
 }
@@ -40,9 +57,10 @@ void Console::writeLineDirect(std::string_view text) {
   writeDirect("\r\n");
 }
 
-bool Console::unshown() const { return presenter_ != nullptr && presenter_->behind(screen_); }
+bool Console::unshown() const { return presenter_ != nullptr && (!pending_.empty() || presenter_->behind(screen_)); }
 
 void Console::flush() {
+  sync();
   if (presenter_ != nullptr) presenter_->present(screen_);
 }
 

@@ -2,10 +2,13 @@
 // The local console: the CON device through ANSI.SYS, and direct video
 // writes (the Crt way: clear, position, colour, text) that keep their own
 // colour and leave the ANSI colour state alone. Both draw on one screen
-// model with one cursor.
+// model with one cursor. On a mirrored console, what goes to CON waits
+// until anything looks at the screen or the PC draws the mirror, so a
+// program's answer reaches its caller before ANSI.SYS has drawn it.
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "pc/bios/ansi_interpreter.h"
@@ -21,6 +24,8 @@ class Console {
 
   // Text written to CON, escape sequences rendered by ANSI.SYS.
   void write(std::string_view bytes);
+  // Renders what waits for ANSI.SYS; everything below does it first.
+  void sync() const;
 
   // Direct writes.
   void clearScreen();               // the direct background, cursor home
@@ -31,12 +36,24 @@ class Console {
   void writeLineDirect(std::string_view text);  // text, then CR LF
   std::uint8_t directAttribute() const { return directAttr_; }
 
-  ScreenModel& screen() { return screen_; }
-  const ScreenModel& screen() const { return screen_; }
-  const AnsiInterpreter& ansi() const { return ansi_; }
+  ScreenModel& screen() {
+    sync();
+    return screen_;
+  }
+  const ScreenModel& screen() const {
+    sync();
+    return screen_;
+  }
+  const AnsiInterpreter& ansi() const {
+    sync();
+    return ansi_;
+  }
 
   // Where the screen is mirrored (none when there is no local terminal).
-  void setPresenter(Presenter* presenter) { presenter_ = presenter; }
+  void setPresenter(Presenter* presenter) {
+    sync();
+    presenter_ = presenter;
+  }
   Presenter* presenter() const { return presenter_; }
   // Whether anybody sees this screen: not with no local screen at all
   // (PC_CONSOLE=none), and a pause made for reading it is then time lost.
@@ -50,8 +67,11 @@ class Console {
   void setBell(std::function<void()> bell) { bell_ = std::move(bell); }
 
  private:
-  ScreenModel screen_;
-  AnsiInterpreter ansi_;
+  // Rendering what waits changes the screen but not what it is: a look at
+  // a screen that is up to date.
+  mutable ScreenModel screen_;
+  mutable AnsiInterpreter ansi_;
+  mutable std::string pending_;  // written to CON, not yet rendered
   std::uint8_t directAttr_ = 0x07;
   Presenter* presenter_ = nullptr;
   bool watched_ = true;

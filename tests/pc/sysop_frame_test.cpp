@@ -38,7 +38,8 @@ class SysopFrame : public ::testing::Test {
   std::string drawn() {
     std::string got;
     char buffer[8192];
-    for (ssize_t n; (n = ::read(pipe_.fds[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(pipe_.fds[0], buffer, sizeof buffer)) > 0;)
+      got.append(buffer, static_cast<std::size_t>(n));
     return got;
   }
   void waitNow() { idle_.waitUntil(clock_.monotonicMs()); }
@@ -85,6 +86,23 @@ TEST_F(SysopFrame, TheEndDrawsWhatIsLeft) {
   waitNow();
   console_.flush();
   EXPECT_NE(drawn().find("Bye"), std::string::npos);
+}
+
+// What goes to CON waits for the mirror, but a look at the screen, a direct
+// write or the mirror itself finds it drawn, in the order it was written.
+TEST_F(SysopFrame, WhatWaitsForTheMirrorIsDrawnWhenAnythingLooks) {
+  int bells = 0;
+  console_.setBell([&bells] { ++bells; });
+  console_.write("\x1b[2;1HAnsi\a");
+  EXPECT_EQ(bells, 0);
+  EXPECT_EQ(console_.screen().text(1, 2, 4), "Ansi");
+  EXPECT_EQ(bells, 1);
+  console_.write("\x1b[3;1HMore");
+  console_.gotoXY(1, 4);
+  console_.writeDirect("Direct");
+  console_.write("\x1b[3;1HOver");
+  EXPECT_EQ(console_.screen().text(1, 3, 4), "Over");
+  EXPECT_EQ(console_.screen().text(1, 4, 6), "Direct");
 }
 
 }  // namespace
