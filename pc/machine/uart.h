@@ -187,7 +187,7 @@ class Uart {
 
 // Priorities as the data sheet gives them: line status, received data (or
 // the FIFO time-out), THR empty, modem status.
-inline std::uint8_t Uart::cause() const {
+[[gnu::always_inline]] inline std::uint8_t Uart::cause() const {
   if ((r_.ier & uart::ier::kLineStatus) && (r_.lsr & uart::lsr::kErrors)) return uart::iir::kLineStatus;
   if ((r_.ier & uart::ier::kReceived) && !rx_.empty()) {
     // A 16550 reports data below the trigger level as a time-out four
@@ -199,7 +199,7 @@ inline std::uint8_t Uart::cause() const {
   return uart::iir::kNone;
 }
 
-inline std::uint8_t Uart::read(int offset) {
+[[gnu::always_inline]] inline std::uint8_t Uart::read(int offset) {
   const bool dlab = (r_.lcr & uart::lcr::kDlab) != 0;
   std::uint8_t value = 0xFF;
   switch (offset) {
@@ -239,7 +239,7 @@ inline std::uint8_t Uart::read(int offset) {
   return value;
 }
 
-inline void Uart::write(int offset, std::uint8_t value) {
+[[gnu::always_inline]] inline void Uart::write(int offset, std::uint8_t value) {
   const bool dlab = (r_.lcr & uart::lcr::kDlab) != 0;
   switch (offset) {
     case uart::kData:
@@ -309,7 +309,7 @@ inline void Uart::pump() {
   receive();
 }
 
-inline void Uart::transmit() {
+[[gnu::always_inline]] inline void Uart::transmit() {
   const bool hadBytesOut = !tx_.empty();
   while (!tx_.empty()) {
     if (loopback()) {
@@ -333,7 +333,7 @@ inline void Uart::receive() {
   }
 }
 
-inline void Uart::updateIrq() {
+[[gnu::always_inline]] inline void Uart::updateIrq() {
   // The line status: errors stay latched; data ready and the transmitter
   // follow the FIFOs. No shift register is modelled: the transmitter is
   // empty with its holding register.
