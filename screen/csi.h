@@ -79,13 +79,17 @@ constexpr void number(Out& out, int value) {
   out.add(static_cast<char>('0' + value % 10));
 }
 
-// CSI row;col H, 1-based.
+// CSI row;col H, 1-based. Column 1 is left out (CSI row H), and so is
+// row 1 with it (CSI H): an omitted parameter is 1 to ANSI.SYS and every
+// usual terminal.
 template <typename Out>
 constexpr void position(Out& out, int row, int col) {
   prefix(out);
-  number(out, row);
-  out.add(';');
-  number(out, col);
+  if (col != 1 || row != 1) number(out, row);
+  if (col != 1) {
+    out.add(';');
+    number(out, col);
+  }
   out.add('H');
 }
 

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -77,22 +78,33 @@ struct ColourChoice {
   Sequence change;
 };
 
-// The colours to write `cell` in. A blank may take any foreground: the
-// one of the next character in the run when that saves a change later,
-// else whichever costs least now.
+// The colours to write `cell` in. A blank may take any foreground:
+// whichever costs least now and, when the run goes on with a character
+// in the same background, for the change to that character's colours.
 constexpr ColourChoice chooseColour(const TerminalState& state, const Paint& cell, bool hasNext, Attr next) {
   if (cell.ch != ' ') return {cell.attr, colourChange(state, cell.attr)};
   const Attr high = cell.attr & 0xF0;
+  const bool nextHere = hasNext && (next & 0xF0) == high;
   Attr candidates[4] = {};
   int n = 0;
-  if (hasNext && (next & 0xF0) == high) candidates[n++] = next;
+  if (nextHere) candidates[n++] = next;
   if (state.attrKnown) candidates[n++] = static_cast<Attr>((state.attr & 0x0F) | high);
   candidates[n++] = static_cast<Attr>(0x07 | high);
   candidates[n++] = cell.attr;
+  // What the change to the next character costs after `attr`.
+  const auto toNext = [&](Attr attr) -> std::size_t {
+    if (!nextHere || attr == next) return 0;
+    TerminalState then;
+    then.attrKnown = true;
+    then.attr = attr;
+    return colourChange(then, next).size;
+  };
   ColourChoice best{candidates[0], colourChange(state, candidates[0])};
+  std::size_t bestCost = best.change.size + toNext(best.attr);
   for (int i = 1; i < n; ++i) {
     const Sequence change = colourChange(state, candidates[i]);
-    if (change.size < best.change.size) best = {candidates[i], change};
+    const std::size_t cost = change.size + toNext(candidates[i]);
+    if (cost < bestCost) best = {candidates[i], change}, bestCost = cost;
   }
   return best;
 }
@@ -259,7 +271,7 @@ constexpr bool fillIsCheaper(const TerminalState& state, const Canvas& target, c
 // spoil a cell nothing paints again (CSI K paints every cell to column 80
 // blank in one background).
 constexpr int eraseGain(const Canvas& target, const Canvas& shown, const Canvas* later, int row, int from, int next,
-                        const Paint& want) {
+                        const Paint& want, bool eager = false) {
   if (want.ch != ' ') return 0;
   const Paint erased{' ', want.attr, true};
   int gain = 0;
@@ -278,7 +290,7 @@ constexpr int eraseGain(const Canvas& target, const Canvas& shown, const Canvas*
     } else if (s.painted && looksAlike(s, erased)) {
       // stays as it is
     } else if (later != nullptr && later->at(row, c).painted) {
-      if (s.painted && looksAlike(later->at(row, c), s)) --gain;
+      if (!eager && s.painted && looksAlike(later->at(row, c), s)) --gain;
     } else {
       return 0;
     }
@@ -305,7 +317,7 @@ constexpr void eraseTail(TerminalState& state, Out& out, const Paint& blank, Can
 // pass) and, with `later`, the cells a later pass paints.
 template <typename Out>
 constexpr void encodeOver(const Canvas& target, Canvas& shown, TerminalState& state, Out& out,
-                          const Canvas* later = nullptr) {
+                          const Canvas* later = nullptr, bool eager = false) {
   for (int row = target.top(); row <= target.bottom(); ++row) {
     const encoding::RowLookahead ahead(target, row);
     for (int col = target.left(); col <= target.right(); ++col) {
@@ -315,12 +327,21 @@ constexpr void encodeOver(const Canvas& target, Canvas& shown, TerminalState& st
       if (had.painted && looksAlike(want, had)) continue;
       // Erasing from where the cursor stands spares the move.
       if (state.cursorKnown && !state.wrapPending && state.row == row && state.col < col &&
-          encoding::eraseGain(target, shown, later, row, state.col, col, want) >= encoding::kShortestErase) {
+          encoding::eraseGain(target, shown, later, row, state.col, col, want, eager) >= encoding::kShortestErase) {
         const int from = state.col;
         encoding::eraseTail(state, out, want, shown, row, from);
         continue;
       }
-      if (encoding::eraseGain(target, shown, later, row, col, col, want) >= encoding::kShortestErase) {
+      if (encoding::eraseGain(target, shown, later, row, col, col, want, eager) >= encoding::kShortestErase) {
+        // Just past column 80 the cursor rests where terminals disagree:
+        // a cell written lands right everywhere, an erase may not. One
+        // blank is cheaper than a position; the erase follows from the
+        // next cell.
+        if (state.wrapPending && encoding::writesAt(state, row, col) && col < kCols) {
+          encoding::writeCell(state, out, ahead, want, row, col);
+          shown.know(row, col, want);
+          continue;
+        }
         encoding::moveTo(state, out, row, col);
         encoding::eraseTail(state, out, want, shown, row, col);
         continue;
@@ -399,7 +420,28 @@ constexpr Canvas groupOf(const Canvas& target, const Canvas& shown, int group) {
 struct Passes {
   int before[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
   int after[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  // The main pass erases a row's tail whenever the cells it paints pay
+  // for it, though it spoils cells a pass after it must paint again.
+  bool eager = false;
 };
+
+// The groups as a screen's layout names them.
+constexpr int blanksOf(Colour background) { return background & 0x07; }
+constexpr int cellsOf(Attr attr) { return kAttrGroup + attr; }
+
+// An order of writing a screen's layout knows to be cheap for it:
+// `before` painted first, then the rest, then `after`.
+constexpr Passes layers(std::initializer_list<int> before, std::initializer_list<int> after, bool eager = false) {
+  Passes p;
+  int n = 0;
+  for (int g : before)
+    if (n < 8) p.before[n++] = g;
+  n = 0;
+  for (int g : after)
+    if (n < 8) p.after[n++] = g;
+  p.eager = eager;
+  return p;
+}
 
 template <typename Out>
 constexpr void encodeInPasses(const Canvas& target, const Canvas& before, TerminalState& state, Out& out,
@@ -423,11 +465,27 @@ constexpr void encodeInPasses(const Canvas& target, const Canvas& before, Termin
           afterMain.put(row, col, target.at(row, col).attr, target.at(row, col).ch);
         }
   }
-  encodeOver(main, shown, state, out, &afterMain);
-  for (int k = 0; k < 8 && passes.after[k] >= 0; ++k) {
+  encodeOver(main, shown, state, out, &afterMain, passes.eager);
+  int afterCount = 0;
+  while (afterCount < 8 && passes.after[afterCount] >= 0) ++afterCount;
+  if (afterCount == 0) return;
+  // For each cell, the last pass after the main one that paints it.
+  std::array<signed char, kRows * kCols> lastPass{};
+  lastPass.fill(-1);
+  for (int j = 0; j < afterCount; ++j) {
+    const Canvas group = groupOf(target, Canvas{}, passes.after[j]);
+    for (int row = group.top(); row <= group.bottom(); ++row)
+      for (int col = group.left(); col <= group.right(); ++col)
+        if (group.at(row, col).painted)
+          lastPass[static_cast<std::size_t>((row - 1) * kCols + col - 1)] = static_cast<signed char>(j);
+  }
+  for (int k = 0; k < afterCount; ++k) {
     // What the passes after this one paint.
     Canvas rest;
-    for (int j = k + 1; j < 8 && passes.after[j] >= 0; ++j) rest.overlay(groupOf(target, Canvas{}, passes.after[j]));
+    for (int row = target.top(); row <= target.bottom(); ++row)
+      for (int col = target.left(); col <= target.right(); ++col)
+        if (lastPass[static_cast<std::size_t>((row - 1) * kCols + col - 1)] > k)
+          rest.put(row, col, target.at(row, col).attr, target.at(row, col).ch);
     encodeOver(groupOf(target, shown, passes.after[k]), shown, state, out, &rest);
   }
 }
@@ -501,28 +559,32 @@ constexpr void candidateOrders(const Canvas& target, Passes (&orders)[kOrders]) 
 enum class Effort { kEveryOrder, kPlainOrders };
 
 // The same as encode, in whichever order of writing costs fewest bytes.
+// `layers`, if given, is tried too: an order the screen's layout knows.
 template <typename Out>
 constexpr void encodeBest(const Canvas& target, const Canvas& before, TerminalState& state, Out& out,
-                          Effort effort = Effort::kEveryOrder) {
+                          Effort effort = Effort::kEveryOrder, const encoding::Passes* layers = nullptr) {
   encoding::Passes orders[encoding::kOrders];
   encoding::candidateOrders(target, orders);
-  int best = 0;
-  std::size_t bestCount = 0;
   const int tried = effort == Effort::kEveryOrder ? encoding::kOrders : encoding::kPlainOrders;
-  for (int i = 0; i < tried; ++i) {
+  const encoding::Passes* best = nullptr;
+  std::size_t bestCount = 0;
+  const auto consider = [&](const encoding::Passes& order) {
     TerminalState trial = state;
     ByteCount count;
-    encoding::encodeInPasses(target, before, trial, count, orders[i]);
-    if (i == 0 || count.count < bestCount) best = i, bestCount = count.count;
-  }
-  encoding::encodeInPasses(target, before, state, out, orders[best]);
+    encoding::encodeInPasses(target, before, trial, count, order);
+    if (best == nullptr || count.count < bestCount) best = &order, bestCount = count.count;
+  };
+  for (int i = 0; i < tried; ++i) consider(orders[i]);
+  if (layers != nullptr) consider(*layers);
+  encoding::encodeInPasses(target, before, state, out, *best);
 }
 
 // A whole screen: clears it in the background most of its blanks have
 // (cells `target` leaves alone are black, as after a clear in black),
 // then paints the rest. The cursor is unknown after the clear.
 template <typename Out>
-constexpr void encodeScreen(const Canvas& target, TerminalState& state, Out& out, Effort effort = Effort::kEveryOrder) {
+constexpr void encodeScreen(const Canvas& target, TerminalState& state, Out& out, Effort effort = Effort::kEveryOrder,
+                            const encoding::Passes* layers = nullptr) {
   Canvas full = clearedScreen();
   full.overlay(target);
   int count[8] = {};
@@ -539,7 +601,7 @@ constexpr void encodeScreen(const Canvas& target, TerminalState& state, Out& out
   csi::clearScreen(out);
   state.cursorKnown = false;
   state.wrapPending = false;
-  encodeBest(full, clearedScreen(state.attr), state, out, effort);
+  encodeBest(full, clearedScreen(state.attr), state, out, effort, layers);
 }
 
 // Sets the colours, when what follows relies on them.

@@ -221,5 +221,121 @@ TEST(ScreenEncoder, SpendsNoByteWhereNothingChanges) {
   }
 }
 
+// The shortest form of each way of writing, as the bytes it comes to.
+TEST(ScreenEncoder, WritesEachMoveAndChangeInItsShortestForm) {
+  struct Case {
+    const char* name;
+    void (*draw)(Canvas& target, TerminalState& state);
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a position in column 1 leaves the column out", [](Canvas& t, TerminalState&) { t.put(12, 1, 0x07, 'x'); },
+       "\x1b[12Hx"},
+      {"the top left corner is CSI H", [](Canvas& t, TerminalState&) { t.put(1, 1, 0x07, 'x'); }, "\x1b[Hx"},
+      {"a position elsewhere names both", [](Canvas& t, TerminalState&) { t.put(1, 5, 0x07, 'x'); }, "\x1b[1;5Hx"},
+      {"after column 80 a blank is written before the rest of the row is erased",
+       [](Canvas& t, TerminalState& s) {
+         s.wrapPending = true, s.cursorKnown = false, s.row = 13, s.col = 1;
+         t.repeat(13, 1, kCols, 0x07, ' ');
+       },
+       " \x1b[K"},
+      {"blanks before a character take its colours when that spares a change",
+       [](Canvas& t, TerminalState& s) {
+         s.cursorKnown = true, s.row = 6, s.col = 58;
+         s.attr = 0x7F;  // bright white on grey
+         t.repeat(6, 58, 5, 0x2F, ' ');
+         t.put(6, 63, 0x2E, 179);  // bright yellow on green
+       },
+       "\x1b[33;42m     \xb3"},
+      {"blanks keep the foreground when nothing follows them",
+       [](Canvas& t, TerminalState& s) {
+         s.cursorKnown = true, s.row = 6, s.col = 58;
+         s.attr = 0x7F;
+         t.repeat(6, 58, 5, 0x2E, ' ');
+       },
+       "\x1b[42m     "},
+  };
+  for (const Case& c : cases) {
+    Canvas target;
+    TerminalState state;
+    state.attrKnown = true, state.attr = 0x07;
+    c.draw(target, state);
+    pc::Console console;
+    console.write(colourSequence(state.attr));
+    console.screen().setCursor(state.row, state.col);
+    Bytes out;
+    encode(target, Canvas{}, state, out);
+    EXPECT_EQ(out.bytes, c.bytes) << c.name;
+    // And ANSI.SYS shows what was meant.
+    console.write(out.bytes);
+    for (int row = target.top(); row <= target.bottom(); ++row)
+      for (int col = target.left(); col <= target.right(); ++col) {
+        const pc::Cell& got = console.screen().at(row, col);
+        if (target.at(row, col).painted) {
+          EXPECT_TRUE(looksAlike(target.at(row, col), Paint{got.ch, got.attr, true})) << c.name << " at " << col;
+        }
+      }
+  }
+}
+
+// A screen's own order of writing, erasing eagerly or not, paints it too;
+// encodeBest takes it only where it is cheaper than the orders it tries.
+TEST(ScreenEncoder, PaintsTheCanvasInAnOrderTheLayoutGives) {
+  RandomScenes scenes(20261223);
+  const encoding::Passes orders[] = {
+      encoding::layers({encoding::cellsOf(0x1E)}, {encoding::blanksOf(blue), encoding::blanksOf(black)}, true),
+      encoding::layers({}, {encoding::cellsOf(0x2F), encoding::cellsOf(0x20), encoding::blanksOf(green)}, true),
+      encoding::layers({encoding::blanksOf(black), encoding::cellsOf(0x70)}, {encoding::blanksOf(lightGrey)}),
+  };
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Scene s = scenes.next();
+    const encoding::Passes& order = orders[round % std::size(orders)];
+    pc::Console console;
+    pc::ScreenModel& screen = console.screen();
+    for (int row = 1; row <= kRows; ++row)
+      for (int col = 1; col <= kCols; ++col) {
+        const Paint& p = s.before.at(row, col);
+        screen.at(row, col) =
+            p.painted ? pc::Cell{p.ch, p.attr} : pc::Cell{static_cast<std::uint8_t>('A' + (row + col) % 26), 0x35};
+      }
+    console.write(colourSequence(s.state.attrKnown ? s.state.attr : scenes.colour()));
+    screen.setCursor(s.state.row, s.state.col);
+    const pc::ScreenModel shownBefore = screen;
+
+    Bytes out;
+    TerminalState state = s.state;
+    encoding::encodeInPasses(s.target, s.before, state, out, order);
+    console.write(out.bytes);
+    for (int row = 1; row <= kRows; ++row)
+      for (int col = 1; col <= kCols; ++col) {
+        const pc::Cell& got = screen.at(row, col);
+        const Paint shown{got.ch, got.attr, true};
+        const Paint& want = s.target.at(row, col);
+        const Paint& had = s.before.at(row, col);
+        if (want.painted) {
+          ASSERT_TRUE(looksAlike(want, shown)) << row << ";" << col << " shows " << int(got.ch) << "/" << int(got.attr);
+        } else if (had.painted) {
+          ASSERT_TRUE(looksAlike(had, shown)) << row << ";" << col << " changed";
+        } else {
+          ASSERT_EQ(got, shownBefore.at(row, col)) << row << ";" << col << " was not to be touched";
+        }
+      }
+    if (state.cursorKnown) {
+      EXPECT_EQ(screen.cursorRow(), state.row);
+      EXPECT_EQ(screen.cursorCol(), state.col);
+    }
+    if (state.attrKnown) {
+      EXPECT_EQ(console.ansi().attribute(), state.attr);
+    }
+
+    ByteCount plain, layered;
+    TerminalState plainState = s.state, layeredState = s.state;
+    encodeBest(s.target, s.before, plainState, plain);
+    encodeBest(s.target, s.before, layeredState, layered, Effort::kEveryOrder, &order);
+    EXPECT_LE(layered.count, plain.count);
+  }
+}
+
 }  // namespace
 }  // namespace screen
