@@ -19,7 +19,16 @@ constexpr Canvas menuScreenCanvas() {
   return c;
 }
 
-const auto drawMenuScreen = [](auto& out, TerminalState& state) { encodeScreen(menuScreenCanvas(), state, out); };
+// It is cheapest written in layers: the black on grey of the menu box and
+// the card's captions and the shadow on green first, then the rest, then
+// the shadows on the blue field, the field's blanks and the black margins.
+constexpr encoding::Passes kMenuScreenLayers =
+    encoding::layers({encoding::cellsOf(board::kMenu), encoding::cellsOf(board::kShadowOnGreen)},
+                     {encoding::cellsOf(board::kShadowOnBlue), encoding::blanksOf(blue), encoding::blanksOf(black)});
+
+const auto drawMenuScreen = [](auto& out, TerminalState& state) {
+  encodeScreen(menuScreenCanvas(), state, out, Effort::kEveryOrder, &kMenuScreenLayers);
+};
 
 const Drawn& menuScreenDrawn() {
   static const Drawn drawn = drawnWithEnd(drawMenuScreen);
