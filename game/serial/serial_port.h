@@ -59,7 +59,7 @@ class SerialPort final : public RemoteLink {
   static void interruptEntry(void* port);
   void serviceInterrupt();
   void storeReceived(std::uint8_t byte);
-  void sendNextQueued();
+  [[gnu::always_inline]] inline void sendNextQueued();
 
   pc::Machine& machine_;
   bool isOpen_ = false;

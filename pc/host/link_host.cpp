@@ -74,7 +74,7 @@ class HostLink::Watch final : public IdleSource {
   int pollFd() const override {
     if (!link_.connected_ || link_.finished_) return -1;
     if (reading_) return link_.options_.readFd;
-    return link_.out_.empty() ? -1 : link_.options_.writeFd;
+    return link_.outputPending() ? link_.options_.writeFd : -1;
   }
   short pollEvents() const override {
     short events = 0;
@@ -82,7 +82,7 @@ class HostLink::Watch final : public IdleSource {
     // the key, without another read to find the end.
     if (reading_ && link_.in_.size() < kInputAhead) events |= POLLIN | POLLRDHUP;
     const bool writesHere = !reading_ || link_.writeWatch_ == nullptr;
-    if (writesHere && !link_.out_.empty()) events |= POLLOUT;
+    if (writesHere && link_.outputPending()) events |= POLLOUT;
     return events;
   }
   void onReady(short revents) override { link_.service(revents, reading_); }
@@ -225,7 +225,7 @@ void HostLink::service(short revents, bool reading) {
 
 void HostLink::flushBeforeWait() {
   if (options_.serialDevice) checkModemLines();
-  if (!connected_ || finished_ || out_.empty()) return;
+  if (!connected_ || finished_ || !outputPending()) return;
   writeOutput();
   changed();  // room again: the UART may hand over what it held
 }
@@ -253,6 +253,7 @@ void HostLink::readInput(bool endBehind) {
                                   : ::read(options_.readFd, buffer, sizeof buffer);
     if (n > 0) {
       if (telnet_) {
+        frameRaw();  // what the program sent goes before any answer to the caller's telnet
         telnet_->fromWire(buffer, static_cast<std::size_t>(n));
       } else {
         toCaller(buffer, static_cast<std::size_t>(n));
@@ -268,12 +269,19 @@ void HostLink::readInput(bool endBehind) {
   }
 }
 
+void HostLink::frameRaw() {
+  if (raw_.empty()) return;
+  telnet_->send(raw_.data(), raw_.size());
+  raw_.clear();
+}
+
 void HostLink::writeOutput() {
+  frameRaw();
   while (connected_ && !out_.empty()) {
     const ssize_t n = writeSocket_ ? ::send(options_.writeFd, out_.data(), out_.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
                                    : ::write(options_.writeFd, out_.data(), out_.size());
     if (n > 0) {
-      out_.erase(0, static_cast<std::size_t>(n));
+      out_.erase(out_.begin(), out_.begin() + n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -288,6 +296,7 @@ void HostLink::lose() {
   deviceLines_.dsr = false;
   in_.clear();
   out_.clear();
+  raw_.clear();
 }
 
 void HostLink::hangUp() {
@@ -301,7 +310,7 @@ void HostLink::toCaller(const char* bytes, std::size_t count) {
 }
 
 void HostLink::toWire(const char* bytes, std::size_t count) {
-  if (connected_) out_.append(bytes, count);
+  if (connected_) out_.insert(out_.end(), bytes, bytes + count);
 }
 
 ModemLines HostLink::modemLines() const {
@@ -317,19 +326,24 @@ bool HostLink::receive(std::uint8_t& byte) {
 }
 
 bool HostLink::canSend() {
-  if (!connected_ || out_.size() < kOutputBatch) return true;
+  if (!connected_ || outputWaiting() < kOutputBatch) return true;
   writeOutput();
-  return !connected_ || out_.size() < kOutputBatch;
+  return !connected_ || outputWaiting() < kOutputBatch;
+}
+
+bool HostLink::offer(std::uint8_t byte) {
+  if (connected_ && outputWaiting() < kOutputBatch) {
+    (telnet_ ? raw_ : out_).push_back(static_cast<char>(byte));
+    return true;
+  }
+  if (!canSend()) return false;
+  send(byte);
+  return true;
 }
 
 void HostLink::send(std::uint8_t byte) {
   if (!connected_) return;  // the line is dead: the byte goes nowhere
-  const char c = static_cast<char>(byte);
-  if (telnet_) {
-    telnet_->send(&c, 1);
-  } else {
-    out_.push_back(c);
-  }
+  (telnet_ ? raw_ : out_).push_back(static_cast<char>(byte));
 }
 
 // Unchecked: a device that refuses a setting keeps the one it has, as a
@@ -371,7 +385,7 @@ void HostLink::configure(const LineSettings& settings) {
 void HostLink::finish(int timeoutMs) {
   if (finished_) return;
   const std::int64_t deadline = nowMs() + timeoutMs;
-  while (connected_ && !out_.empty()) {
+  while (connected_ && outputPending()) {
     writeOutput();
     const std::int64_t left = deadline - nowMs();
     if (out_.empty() || !connected_ || left <= 0) break;

@@ -58,13 +58,14 @@ class HostLink final : public Link {
   // Writes what still waits (waiting at most `timeoutMs`), then gives the
   // descriptors back as they were found. Runs once.
   void finish(int timeoutMs);
-  std::size_t outputWaiting() const { return out_.size(); }
+  std::size_t outputWaiting() const { return out_.size() + raw_.size(); }
 
   // Link
   ModemLines modemLines() const override;
   bool receive(std::uint8_t& byte) override;
   bool canSend() override;
   void send(std::uint8_t byte) override;
+  bool offer(std::uint8_t byte) override;
   void configure(const LineSettings& settings) override;
 
  private:
@@ -76,6 +77,8 @@ class HostLink final : public Link {
   void checkModemLines();
   void readInput(bool endBehind);
   void writeOutput();
+  void frameRaw();
+  bool outputPending() const { return !out_.empty() || !raw_.empty(); }
   void lose();
   void toCaller(const char* bytes, std::size_t count);
   void toWire(const char* bytes, std::size_t count);
@@ -88,7 +91,12 @@ class HostLink final : public Link {
   bool writeSocket_ = false;
   ModemLines deviceLines_{true, true, true, false};
   std::deque<std::uint8_t> in_;
-  std::string out_;
+  // Vectors, not strings: a byte is added inline, as often as the UART
+  // sends one.
+  std::vector<char> out_;  // for the wire
+  // A telnet line's bytes from the program, framed for the wire as a
+  // batch when they are written.
+  std::vector<char> raw_;
   std::unique_ptr<TelnetFraming> telnet_;
   std::unique_ptr<Watch> readWatch_;
   std::unique_ptr<Watch> writeWatch_;  // only when output has its own descriptor

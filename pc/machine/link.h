@@ -41,6 +41,13 @@ class Link {
   // takes every byte and drops it, as a line with nothing on it does.
   virtual bool canSend() = 0;
   virtual void send(std::uint8_t byte) = 0;
+  // Both in one: hands over the byte if the link can take it now; false
+  // leaves it with the UART. What the UART calls for every byte it sends.
+  virtual bool offer(std::uint8_t byte) {
+    if (!canSend()) return false;
+    send(byte);
+    return true;
+  }
   // The UART's speed, format and modem-control outputs changed.
   virtual void configure(const LineSettings&) {}
 

@@ -44,17 +44,33 @@ class Pic8259 {
   // latches a request; a line that falls before the request is taken
   // withdraws it (a real 8259 would then report a spurious IRQ 7, which is
   // not modelled).
-  void setInput(int irq, int source, bool level) {
-    const std::uint8_t line = static_cast<std::uint8_t>(1u << irq);
-    const bool was = inputs_[irq] != 0;
+  void setInput(int irq, int source, bool level) { drive(input(irq, source), level); }
+
+  // One input, its bits worked out once: what an adapter keeps for the
+  // line it is wired to, and drives on every change of its pin.
+  struct Input {
+    Pic8259* pic = nullptr;
+    std::uint8_t line = 0;    // the IRQ line's bit
+    std::uint8_t source = 0;  // this adapter's bit among the line's sources
+    int irq = 0;
+  };
+  Input input(int irq, int source) {
+    return {this, static_cast<std::uint8_t>(1u << irq), static_cast<std::uint8_t>(1u << source), irq};
+  }
+  static void drive(const Input& in, bool level) {
+    Pic8259& pic = *in.pic;
+    std::uint8_t& sources = pic.inputs_[in.irq];
+    const bool was = sources != 0;
     if (level) {
-      inputs_[irq] |= static_cast<std::uint8_t>(1u << source);
+      sources |= in.source;
     } else {
-      inputs_[irq] &= static_cast<std::uint8_t>(~(1u << source));
+      sources &= static_cast<std::uint8_t>(~in.source);
     }
-    const bool now = inputs_[irq] != 0;
-    if (now && !was) r_.irr |= line;
-    if (!now) r_.irr &= static_cast<std::uint8_t>(~line);
+    if (sources == 0) {
+      pic.r_.irr &= static_cast<std::uint8_t>(~in.line);
+    } else if (!was) {
+      pic.r_.irr |= in.line;
+    }
   }
 
   // A request the CPU could take now: unmasked and latched (the cheap test

@@ -110,11 +110,7 @@ class Uart {
   void linkChanged();
   // Where the interrupt pin goes, as the adapter gates it (INTR and OUT2,
   // no loopback): one input of an 8259 line, which the UART drives directly.
-  void wireIrq(Pic8259* pic, int irq, int source) {
-    pic_ = pic;
-    irq_ = irq;
-    source_ = source;
-  }
+  void wireIrq(Pic8259* pic, int irq, int source) { pin_ = pic->input(irq, source); }
   bool irqOutput() const { return irqOutput_; }
 
   // For tests and the wiring: the state without a read's side effects.
@@ -153,7 +149,8 @@ class Uart {
     std::size_t count_ = 0;
   };
 
-  void updateIrq();
+  void updateIrq();        // the line status, then the interrupt
+  void updateInterrupt();  // the identification and the pin, from the causes
   std::uint8_t cause() const;
   void pump();
   void transmit();                 // the transmitter's bytes to the line
@@ -177,9 +174,7 @@ class Uart {
   Link* link_ = nullptr;
   LineSettings configured_;
   bool configuredOnce_ = false;
-  Pic8259* pic_ = nullptr;
-  int irq_ = 0;
-  int source_ = 0;
+  Pic8259::Input pin_;  // no 8259 until wired
 };
 
 // The paths every byte takes, inline: a driver reaches them on each port
@@ -213,10 +208,12 @@ class Uart {
       return dlab ? r_.dlm : r_.ier;
     case uart::kInterruptId:
       value = r_.iir;
-      // Reading the identification acknowledges a THR-empty interrupt.
+      // Reading the identification acknowledges a THR-empty interrupt;
+      // nothing the line status shows changes with it.
       if ((value & uart::iir::kCause) != uart::iir::kThrEmpty) return value;
       threPending_ = false;
-      break;
+      updateInterrupt();
+      return value;
     case uart::kLineControl:
       return r_.lcr;
     case uart::kModemControl:
@@ -246,6 +243,11 @@ class Uart {
       if (dlab) {
         r_.dll = value;
         configureLink();
+        break;
+      }
+      // An empty transmitter hands the byte straight to a line that takes it.
+      if (tx_.empty() && link_ != nullptr && !loopback() && link_->offer(value)) {
+        threPending_ = true;
         break;
       }
       threPending_ = false;
@@ -316,8 +318,8 @@ inline void Uart::pump() {
       arrive(tx_.pop());
     } else if (link_ == nullptr) {
       tx_.pop();  // nothing on the line
-    } else if (link_->canSend()) {
-      link_->send(tx_.pop());
+    } else if (link_->offer(tx_.front())) {
+      tx_.pop();
     } else {
       break;  // the transmitter stays busy until the link has room
     }
@@ -341,15 +343,18 @@ inline void Uart::receive() {
   if (!rx_.empty()) status |= uart::lsr::kDataReady;
   if (tx_.empty()) status |= uart::lsr::kThrEmpty | uart::lsr::kTransmitterEmpty;
   r_.lsr = status;
-  r_.iir = static_cast<std::uint8_t>(cause() | (fifosEnabled() ? uart::iir::kFifosOn : 0));
+  updateInterrupt();
+}
 
+[[gnu::always_inline]] inline void Uart::updateInterrupt() {
+  r_.iir = static_cast<std::uint8_t>(cause() | (fifosEnabled() ? uart::iir::kFifosOn : 0));
   const bool intr = (r_.iir & uart::iir::kNone) == 0;
   // PC adapters connect INTR to the bus through a gate that OUT2 opens; in
   // loopback the OUT2 pin is held inactive, so the gate stays shut.
   const bool output = intr && (r_.mcr & uart::mcr::kOut2) && !loopback();
   if (output == irqOutput_) return;
   irqOutput_ = output;
-  if (pic_ != nullptr) pic_->setInput(irq_, source_, output);
+  if (pin_.pic != nullptr) Pic8259::drive(pin_, output);
 }
 
 }  // namespace pc

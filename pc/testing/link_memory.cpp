@@ -37,6 +37,14 @@ void MemoryLink::send(std::uint8_t byte) {
   ++taken_;
 }
 
+bool MemoryLink::offer(std::uint8_t byte) {
+  if (!lines_.dcd) return true;  // nobody on the line: the byte goes nowhere
+  if (window_ != 0 && taken_ >= window_) return false;
+  sent_.push_back(static_cast<char>(byte));
+  ++taken_;
+  return true;
+}
+
 void MemoryLink::configure(const LineSettings& settings) {
   settings_ = settings;
   ++configureCount_;

@@ -36,6 +36,7 @@ class MemoryLink final : public Link, public IdleSource {
   bool receive(std::uint8_t& byte) override;
   bool canSend() override;
   void send(std::uint8_t byte) override;
+  bool offer(std::uint8_t byte) override;
   void configure(const LineSettings& settings) override;
 
   // IdleSource: each service is a moment the caller reads the line.
