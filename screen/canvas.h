@@ -18,9 +18,11 @@ namespace screen {
 constexpr int kRows = 25;
 constexpr int kCols = 80;
 
+// A cell left alone is all zeros: an empty canvas is one block of them,
+// cheap to make.
 struct Paint {
-  std::uint8_t ch = ' ';
-  Attr attr = 0x07;
+  std::uint8_t ch = 0;
+  Attr attr = 0;
   bool painted = false;
   constexpr bool operator==(const Paint&) const = default;
 };

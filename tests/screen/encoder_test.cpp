@@ -9,6 +9,7 @@
 
 #include "pc/bios/console.h"
 #include "screen/encoder.h"
+#include "screen/text.h"
 
 namespace screen {
 namespace {
@@ -335,6 +336,33 @@ TEST(ScreenEncoder, PaintsTheCanvasInAnOrderTheLayoutGives) {
     encodeBest(s.target, s.before, layeredState, layered, Effort::kEveryOrder, &order);
     EXPECT_LE(layered.count, plain.count);
   }
+}
+
+// A small text drawn at run time picks the cheaper of one pass and its
+// cells of one colour last: a picture with a shadow down its right edge
+// changes colours twice, not twice a row.
+TEST(ScreenEncoder, ASmallTextPaintsAColumnOfOneColourInOnePass) {
+  ScreenText t;
+  for (int row = 3; row <= 6; ++row)
+    t.at(row, 17).colour(on(white, black)).repeat(219, 7).colour(on(black, green)).repeat(219, 1);
+  TerminalState state;
+  Canvas shown;
+  const std::string bytes = t.encode(state, shown);
+  std::size_t changes = 0;
+  for (std::size_t at = bytes.find('m'); at != std::string::npos; at = bytes.find('m', at + 1)) ++changes;
+  EXPECT_EQ(changes, 2u) << bytes;
+  pc::Console console;
+  console.write(bytes);
+  for (int row = 3; row <= 6; ++row)
+    for (int col = 17; col <= 24; ++col) {
+      const pc::Cell& got = console.screen().at(row, col);
+      EXPECT_TRUE(looksAlike(t.canvas().at(row, col), Paint{got.ch, got.attr, true})) << row << ";" << col;
+    }
+  EXPECT_EQ(shown, [&] {
+    Canvas c;
+    c.overlay(t.canvas());
+    return c;
+  }());
 }
 
 }  // namespace
