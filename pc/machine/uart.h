@@ -245,10 +245,12 @@ class Uart {
         configureLink();
         break;
       }
-      // An empty transmitter hands the byte straight to a line that takes it.
+      // An empty transmitter hands the byte straight to a line that takes
+      // it, and is empty again: the line status stays as it was.
       if (tx_.empty() && link_ != nullptr && !loopback() && link_->offer(value)) {
         threPending_ = true;
-        break;
+        updateInterrupt();
+        return;
       }
       threPending_ = false;
       if (tx_.size() < fifoDepth()) {
