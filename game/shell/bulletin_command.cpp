@@ -3,11 +3,11 @@
 #include "game/shell/bulletin_command.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "game/records/bulletin.h"
 #include "game/records/records.h"
 #include "pc/dos/file_replace.h"
+#include "pc/dos/host_path.h"
 
 namespace tumbla {
 
@@ -31,10 +31,7 @@ const char* reasonOf(int dosError) {
   }
 }
 
-std::string fullPath(const std::string& path) {
-  std::error_code ignored;
-  return std::filesystem::absolute(path, ignored).string();
-}
+std::string fullPath(const std::string& path) { return pc::absoluteHostPath(path); }
 
 }  // namespace
 

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "pc/dos/clock.h"
 #include "pc/dos/files.h"
+#include "pc/dos/host_path.h"
 
 namespace pc {
 
@@ -67,9 +67,8 @@ std::string hostPathForMessage(std::string_view dosPath) {
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
-  std::error_code ignored;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
-  return ignored ? path : absolute.lexically_normal().string();
+  const std::string absolute = absoluteHostPath(path);
+  return absolute.empty() || absolute.front() != '/' ? path : lexicallyNormalPath(absolute);
 }
 
 std::string hostPathForMessage(const Dos& dos, std::string_view dosPath) {
