@@ -423,6 +423,7 @@ struct Passes {
   // The main pass erases a row's tail whenever the cells it paints pay
   // for it, though it spoils cells a pass after it must paint again.
   bool eager = false;
+  constexpr bool operator==(const Passes&) const = default;
 };
 
 // The groups as a screen's layout names them.

@@ -22,6 +22,8 @@ struct EncodeRequest {
   Canvas target;
   // How the target is drawn: which sender, and its settings.
   std::array<int, 6> options{};
+  // The order of writing the screen's layout gives, if any.
+  encoding::Passes layers{};
   bool operator==(const EncodeRequest&) const = default;
 };
 

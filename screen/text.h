@@ -57,6 +57,12 @@ class ScreenText {
     reset_ = true;
     return *this;
   }
+  // An order of writing its layout knows to be cheap, tried besides the
+  // encoder's own.
+  ScreenText& layers(const encoding::Passes& order) {
+    layers_ = order;
+    return *this;
+  }
   // Leaves the cursor here after the text.
   ScreenText& cursorAfter(int row, int col) {
     cursorRow_ = row;
@@ -77,7 +83,7 @@ class ScreenText {
   const Canvas& canvas() const { return canvas_; }
   // What the text draws and how, as an encoding cache knows it.
   EncodeRequest request() const {
-    return {canvas_, {kTextRequest, clear_ ? 1 : 0, clearAttr_, reset_ ? 1 : 0, cursorRow_, cursorCol_}};
+    return {canvas_, {kTextRequest, clear_ ? 1 : 0, clearAttr_, reset_ ? 1 : 0, cursorRow_, cursorCol_}, layers_};
   }
   // Tells a text's request from a canvas's (EncodeRequest::options[0]).
   static constexpr int kTextRequest = 1;
@@ -92,6 +98,7 @@ class ScreenText {
   bool reset_ = false;
   int cursorRow_ = 0;
   int cursorCol_ = 0;
+  encoding::Passes layers_{};
 };
 
 }  // namespace screen

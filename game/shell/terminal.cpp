@@ -58,13 +58,14 @@ void Terminal::sendDrawn(const screen::ScreenText& text) {
   for (std::string_view piece : screen::pieces(bytes, CountedString::kCapacity)) transmit(piece);
 }
 
-void Terminal::sendCanvas(const screen::Canvas& canvas, screen::Effort effort) {
-  const std::string& bytes =
-      encodings_.encode({canvas, {kCanvasRequest, static_cast<int>(effort)}}, shown_, shownCells_,
-                        [&canvas, effort](screen::TerminalState& state, screen::Canvas& shown, screen::Bytes& out) {
-                          screen::encodeBest(canvas, shown, state, out, effort);
-                          shown.overlay(canvas);
-                        });
+void Terminal::sendCanvas(const screen::Canvas& canvas, screen::Effort effort, const screen::encoding::Passes& layers) {
+  const screen::encoding::Passes* given = layers == screen::encoding::Passes{} ? nullptr : &layers;
+  const std::string& bytes = encodings_.encode(
+      {canvas, {kCanvasRequest, static_cast<int>(effort)}, layers}, shown_, shownCells_,
+      [&canvas, effort, given](screen::TerminalState& state, screen::Canvas& shown, screen::Bytes& out) {
+        screen::encodeBest(canvas, shown, state, out, effort, given);
+        shown.overlay(canvas);
+      });
   for (std::string_view piece : screen::pieces(bytes, CountedString::kCapacity)) transmit(piece);
 }
 

@@ -37,7 +37,10 @@ class Terminal {
   // terminal is known to have and the cells its screen is known to show,
   // and sent in pieces of at most 255 bytes.
   void sendDrawn(const screen::ScreenText& text);
-  void sendCanvas(const screen::Canvas& canvas, screen::Effort effort = screen::Effort::kPlainOrders);
+  // A canvas, in the cheapest order of writing the effort finds or its
+  // layout gives.
+  void sendCanvas(const screen::Canvas& canvas, screen::Effort effort = screen::Effort::kPlainOrders,
+                  const screen::encoding::Passes& layers = {});
   // Something wrote to the local screen alone (a direct console write):
   // the cursor and those rows are no longer the same at both ends.
   void forgetLocalWrite(int fromRow, int toRow);

@@ -365,5 +365,37 @@ TEST(ScreenEncoder, ASmallTextPaintsAColumnOfOneColourInOnePass) {
   }());
 }
 
+// A text drawn at run time takes the order of writing its layout gives
+// where that is cheaper: a column of ranks beside the rows' names.
+TEST(ScreenEncoder, ATextTakesTheOrderItsLayoutGives) {
+  const auto table = [](bool layered) {
+    ScreenText t;
+    t.clearFirst(on(lightGrey, black));
+    for (int row = 12; row <= 21; ++row)
+      t.at(row, 3).colour(on(lightGreen, black)).number(row - 11).colour(on(darkGrey, black)).text(" Tumbla");
+    if (layered) t.layers(encoding::layers({encoding::cellsOf(on(lightGreen, black))}, {}));
+    return t;
+  };
+  for (bool layered : {false, true}) {
+    const ScreenText t = table(layered);
+    TerminalState state;
+    Canvas shown;
+    const std::string bytes = t.encode(state, shown);
+    pc::Console console;
+    console.write(bytes);
+    for (int row = 1; row <= kRows; ++row)
+      for (int col = 1; col <= kCols; ++col) {
+        const pc::Cell& got = console.screen().at(row, col);
+        ASSERT_TRUE(looksAlike(shown.at(row, col), Paint{got.ch, got.attr, true})) << row << ";" << col;
+      }
+    if (layered) {
+      TerminalState plainState;
+      Canvas plainShown;
+      EXPECT_LT(bytes.size(), table(false).encode(plainState, plainShown).size());
+      EXPECT_NE(t.request(), table(false).request());  // an encoding cache tells them apart
+    }
+  }
+}
+
 }  // namespace
 }  // namespace screen
