@@ -42,9 +42,13 @@ constexpr Canvas menuBoxCanvas() {
   return box;
 }
 
+// The same layers as the board's, the menu's key letters last.
+constexpr encoding::Passes kMenuBoxLayers = encoding::layers(
+    {encoding::cellsOf(board::kMenu), encoding::cellsOf(board::kShadowOnGreen)}, {encoding::cellsOf(board::kMenuKey)});
+
 const auto drawMenuBox = [](auto& out) {
   TerminalState state;
-  encodeBest(menuBoxCanvas(), Canvas{}, state, out);
+  encodeBest(menuBoxCanvas(), Canvas{}, state, out, Effort::kEveryOrder, &kMenuBoxLayers);
 };
 
 // Over a game in progress: the scores already written stay.
@@ -55,8 +59,11 @@ constexpr Canvas boardRepaintCanvas() {
   return c;
 }
 
+// The dice box's frame first.
+constexpr encoding::Passes kBoardRepaintLayers = encoding::layers({encoding::cellsOf(board::kDiceFrame)}, {});
+
 const auto drawBoardRepaint = [](auto& out, TerminalState& state) {
-  encodeBest(boardRepaintCanvas(), Canvas{}, state, out);
+  encodeBest(boardRepaintCanvas(), Canvas{}, state, out, Effort::kEveryOrder, &kBoardRepaintLayers);
 };
 
 const Drawn& boardRepaintDrawn() {
@@ -81,7 +88,7 @@ void sendMenuScreen(Terminal& term) {
 // differs is sent.
 void sendMenuBox(Terminal& term) {
   static const Canvas box = menuBoxCanvas();
-  term.sendCanvas(box);
+  term.sendCanvas(box, Effort::kPlainOrders, kMenuBoxLayers);
 }
 void repaintBoard(Terminal& term) {
   static const Canvas shows = boardRepaintCanvas();

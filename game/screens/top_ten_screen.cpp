@@ -43,6 +43,14 @@ constexpr Text kLabels[] = {
 
 constexpr int kFirstRow = 12;
 
+// Cheapest written in layers: the rules, the prompt and the titles first,
+// then the ranks, then the banner, the records, the placeholders and the
+// blanks.
+constexpr encoding::Passes kLayers =
+    encoding::layers({encoding::cellsOf(kRule), encoding::cellsOf(kPrompt), encoding::cellsOf(kTitle)},
+                     {encoding::cellsOf(kBanner), encoding::cellsOf(kRecord), encoding::cellsOf(kPlaceholder),
+                      encoding::blanksOf(black)});
+
 // The fixed part: rows 1-4 the banner, 5 the title, 6 a rule, 8 the
 // highest game, 9 a rule, 10 the column heads, 11 a rule, 12-21 the ranks.
 Canvas topTenCanvas() {
@@ -94,7 +102,7 @@ void showTopTen(Terminal& term, const Records& records) {
   c.text(23, 34, kPrompt, "Enter");
   c.text(23, 39, kRecord, "]");
   c.text(23, 40, kPrompt, " to Continue:");
-  ScreenText().clearFirst(on(lightGrey, black)).paint(c).cursorAfter(23, 53).send(term);
+  ScreenText().clearFirst(on(lightGrey, black)).paint(c).layers(kLayers).cursorAfter(23, 53).send(term);
   while (term.readKey() != kEnter) {
   }
 }
