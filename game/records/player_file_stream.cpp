@@ -1,6 +1,6 @@
 // The player file read and written record by record, so that a month of
 // any size costs only the record at hand and a buffer.
-#include <vector>
+#include <memory>
 
 #include "game/records/player_file.h"
 #include "pc/dos/error_report.h"
@@ -66,12 +66,14 @@ int readPlayerRecords(const pc::Dos& dos, std::string_view path, const RecordVis
     return openError;
   }
   LineSplitter lines(each);
-  std::vector<char> buffer(kBufferBytes);
+  // Left uninitialised: only what a read fills is touched, so a small
+  // month's file costs a page or two of it, not all of it zeroed.
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kBufferBytes);
   long offset = 0;
   long ctrlZ = -1;  // where a Ctrl-Z stood, while only line ends follow it
   while (!lines.stopped()) {
     std::size_t got = 0;
-    if (const int error = in.readSome(buffer.data(), buffer.size(), got)) {
+    if (const int error = in.readSome(buffer.get(), kBufferBytes, got)) {
       const std::string reason = dos.lastReason();
       failure = "cannot read the player file " + pc::hostPathForMessage(dos, path) + " at byte " +
                 std::to_string(offset) + (reason.empty() ? "" : ": " + reason);
