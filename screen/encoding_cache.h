@@ -53,9 +53,12 @@ class EncodingCache {
   }
 
  private:
-  // Enough for what one menu or prompt cycles through; each entry holds
-  // three canvases (about 18 KB).
-  static constexpr std::size_t kEntries = 8;
+  // Each entry holds three canvases (about 18 KB), kept for the life of
+  // the call. What comes back is few: an instructions page and the top ten
+  // each take one entry as the menu cycles through them, and a game's texts,
+  // drawn over a screen that never repeats, do not come back at all; four
+  // keep both cycles hitting with room for a page or two more.
+  static constexpr std::size_t kEntries = 4;
   struct Entry {
     EncodeRequest request;
     TerminalState startState;
