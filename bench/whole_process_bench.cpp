@@ -143,14 +143,16 @@ bool doorAtMenu(Node& node, const std::string& binary, std::string* greeting = n
 bool learn(const Options& o, Answers& a) {
   Node node;
   if (!doorAtMenu(node, o.tumbla, &a.menuScreen)) return false;
-  node.send('I');
-  a.instructions = node.readUntilQuiet(300);
-  node.send('N');
-  a.menuBox = node.readUntilQuiet(300);
+  // In the order the rounds send them: H over the board (a screen drawn
+  // at run time starts from the colours the one before it left).
   node.send('H');
   a.topTen = node.readUntilQuiet(300);
   node.send('\r');
   a.board = node.readUntilQuiet(300);
+  node.send('I');
+  a.instructions = node.readUntilQuiet(300);
+  node.send('N');
+  a.menuBox = node.readUntilQuiet(300);
   return !a.board.empty() && !a.instructions.empty();
 }
 
