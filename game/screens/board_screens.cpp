@@ -22,12 +22,14 @@ constexpr Canvas menuScreenCanvas() {
 // It is cheapest written in layers: the black on grey of the menu box and
 // the card's captions and the shadow on green first, then the rest, then
 // the shadows on the blue field, the field's blanks and the black margins.
+// (A search of every order comes to these; given, they spare the first
+// show that search: the encoder tries only its plain orders besides.)
 constexpr encoding::Passes kMenuScreenLayers =
     encoding::layers({encoding::cellsOf(board::kMenu), encoding::cellsOf(board::kShadowOnGreen)},
                      {encoding::cellsOf(board::kShadowOnBlue), encoding::blanksOf(blue), encoding::blanksOf(black)});
 
 const auto drawMenuScreen = [](auto& out, TerminalState& state) {
-  encodeScreen(menuScreenCanvas(), state, out, Effort::kEveryOrder, &kMenuScreenLayers);
+  encodeScreen(menuScreenCanvas(), state, out, Effort::kPlainOrders, &kMenuScreenLayers);
 };
 
 const Drawn& menuScreenDrawn() {
@@ -48,7 +50,7 @@ constexpr encoding::Passes kMenuBoxLayers = encoding::layers(
 
 const auto drawMenuBox = [](auto& out) {
   TerminalState state;
-  encodeBest(menuBoxCanvas(), Canvas{}, state, out, Effort::kEveryOrder, &kMenuBoxLayers);
+  encodeBest(menuBoxCanvas(), Canvas{}, state, out, Effort::kPlainOrders, &kMenuBoxLayers);
 };
 
 // Over a game in progress: the scores already written stay.
@@ -63,7 +65,7 @@ constexpr Canvas boardRepaintCanvas() {
 constexpr encoding::Passes kBoardRepaintLayers = encoding::layers({encoding::cellsOf(board::kDiceFrame)}, {});
 
 const auto drawBoardRepaint = [](auto& out, TerminalState& state) {
-  encodeBest(boardRepaintCanvas(), Canvas{}, state, out, Effort::kEveryOrder, &kBoardRepaintLayers);
+  encodeBest(boardRepaintCanvas(), Canvas{}, state, out, Effort::kPlainOrders, &kBoardRepaintLayers);
 };
 
 const Drawn& boardRepaintDrawn() {

@@ -11,12 +11,13 @@ using namespace screen;
 
 namespace {
 
+constexpr Attr kField = sgr("32");  // full blocks: green
+constexpr Attr kBanner = sgr("1;31;41");
+constexpr Attr kText = sgr("1;37;42");
+
 // Rows 3 to 10, columns 16 to 61, over the dice box: a green field with a
 // red banner holding the title, and the prompt to start.
 constexpr Canvas titleBoxCanvas() {
-  constexpr Attr kField = sgr("32");  // full blocks: green
-  constexpr Attr kBanner = sgr("1;31;41");
-  constexpr Attr kText = sgr("1;37;42");
   Canvas c;
   c.fill(3, 16, 10, 61, kField, glyph::fullBlock);
   c.repeat(4, 18, 42, kBanner, glyph::lowerHalf);
@@ -31,9 +32,12 @@ constexpr Canvas titleBoxCanvas() {
   return c;
 }
 
+// The green field first: the banner and the texts over it after.
+constexpr encoding::Passes kTitleBoxLayers = encoding::layers({encoding::cellsOf(kField)}, {});
+
 const auto drawTitleBox = [](auto& out) {
   TerminalState state;
-  encodeBest(titleBoxCanvas(), Canvas{}, state, out);
+  encodeBest(titleBoxCanvas(), Canvas{}, state, out, Effort::kPlainOrders, &kTitleBoxLayers);
   resetColour(state, out);
 };
 
@@ -70,7 +74,7 @@ std::string_view pointsBoxScreen() {
 // change from the board's last; it ends with the colours reset.
 void sendTitleBox(Terminal& term) {
   static const Canvas box = titleBoxCanvas();
-  term.sendCanvas(box, Effort::kEveryOrder);  // once a game: worth the trials
+  term.sendCanvas(box, Effort::kPlainOrders, kTitleBoxLayers);
   ScreenText().resetAfter().send(term);
 }
 void sendPointsBox(Terminal& term) {

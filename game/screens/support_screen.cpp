@@ -11,13 +11,14 @@ using namespace screen;
 
 namespace {
 
+constexpr Attr kFrame = sgr("1;36;44");
+constexpr Attr kTitle = sgr("1;33;44");
+constexpr Attr kText = sgr("1;37;44");
+constexpr Attr kShadow = sgr("1;30;40");
+
 // A double frame over rows 1 to 9, columns 19 to 52, and its shadow one
 // column right and one row down.
 constexpr Canvas supportCanvas() {
-  constexpr Attr kFrame = sgr("1;36;44");
-  constexpr Attr kTitle = sgr("1;33;44");
-  constexpr Attr kText = sgr("1;37;44");
-  constexpr Attr kShadow = sgr("1;30;40");
   Canvas c;
   c.fill(2, 20, 8, 51, kText);
   box(c, 1, 19, 9, 52, kFrame, kDoubleBox);
@@ -38,9 +39,12 @@ constexpr Canvas supportCanvas() {
   return c;
 }
 
+// The shadow after the frame, in one change of colours.
+constexpr encoding::Passes kLayers = encoding::layers({}, {encoding::cellsOf(kShadow), encoding::blanksOf(black)});
+
 const auto drawSupport = [](auto& out) {
   TerminalState state;
-  encodeScreen(supportCanvas(), state, out);
+  encodeScreen(supportCanvas(), state, out, Effort::kPlainOrders, &kLayers);
   // What follows writes in its own foreground over a black screen.
   setBackground(state, out, sgr("40"));
 };
