@@ -192,10 +192,19 @@ struct Page {
 };
 
 // Each page is drawn when it is first shown: a caller who reads only the
-// first page does not wait for the search of the other twelve.
+// first page does not wait for the search of the other twelve. Its cells
+// are painted then too; painted by the compiler they would be thirteen
+// images of 6 KB in the program's data, mapped into every node.
+Page makePage(int number) {
+  Page page;
+  page.bytes = drawPage(number);
+  page.shows = pageCanvas(number);
+  return page;
+}
+
 template <int Number>
 const Page& pageOf() {
-  static const Page page{drawPage(Number), pageCanvas(Number)};
+  static const Page page = makePage(Number);
   return page;
 }
 
