@@ -8,7 +8,9 @@
 //   segments per answer          TCP data segments of the board's answer
 //   wakes a minute while waiting voluntary context switches at a prompt
 //   64 waiting nodes             their CPU together, share of one core
-//   resident memory              VmRSS of a waiting node
+//   resident memory              VmRSS of a waiting node, and where it is
+//                                (the program, the C library, other
+//                                libraries, the rest: /proc/PID/smaps)
 //   bytes                        each screen, and one whole game
 //
 //   whole_process_bench [--tumbla PATH] [--rounds N] [--idle-seconds S]
@@ -24,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -114,6 +117,43 @@ long statusField(pid_t pid, const std::string& field) {
     if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
   }
   return -1;
+}
+
+// Where a process's resident memory is, from /proc/PID/smaps, in KB: its
+// own program file, the C library with the loader, the other shared
+// libraries, and the rest (heap, stack, anonymous maps, the vDSO).
+enum ResidentPart { kProgram = 0, kCLibrary, kOtherLibraries, kRest, kResidentParts };
+using Resident = std::array<double, kResidentParts>;
+
+Resident residentParts(pid_t pid) {
+  Resident parts{};
+  std::error_code ignored;
+  const std::string exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ignored).string();
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+  std::string line;
+  ResidentPart part = kRest;
+  while (std::getline(in, line)) {
+    if (line.rfind("Rss:", 0) == 0) {
+      parts[part] += std::atof(line.c_str() + 4);
+      continue;
+    }
+    // A mapping's first line: address, permissions, offset, device, inode, path.
+    std::istringstream fields(line);
+    std::string range, perms, offset, device, inode, path;
+    if (!(fields >> range >> perms >> offset >> device >> inode) || range.find('-') == std::string::npos) continue;
+    fields >> path;
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (!path.empty() && path == exe) {
+      part = kProgram;
+    } else if (name.rfind("libc.so", 0) == 0 || name.rfind("ld-linux", 0) == 0) {
+      part = kCLibrary;
+    } else if (name.find(".so") != std::string::npos) {
+      part = kOtherLibraries;
+    } else {
+      part = kRest;
+    }
+  }
+  return parts;
 }
 
 std::uint32_t dataSegmentsIn(int sock) {
@@ -255,6 +295,8 @@ void row(const std::string& figure, const Stat& door, const Stat* floor) {
 struct Waiting {
   std::vector<double> menuWakesPerMinute;
   std::vector<double> rssKb;
+  std::vector<Resident> rssParts;
+  Resident floorRssParts{};
   double allCpuPercent = 0;
   double gameWakesPerMinute = -1;
   double floorWakesPerMinute = -1;
@@ -300,7 +342,9 @@ bool measureWaiting(const Options& o, const std::string& answerFile, Waiting& w)
     w.menuWakesPerMinute.push_back((wakes(doors[i]->pid()) - wakesBefore[i]) / minutes);
     cpu += cpuNanos(doors[i]->pid()) - cpuBefore[i];
     w.rssKb.push_back(static_cast<double>(statusField(doors[i]->pid(), "VmRSS")));
+    w.rssParts.push_back(residentParts(doors[i]->pid()));
   }
+  w.floorRssParts = residentParts(floor.pid());
   w.allCpuPercent = 100.0 * cpu / (seconds * 1e9);
   w.gameWakesPerMinute = (wakes(game.pid()) - gameBefore) / minutes;
   w.floorWakesPerMinute = (wakes(floor.pid()) - floorBefore) / minutes;
@@ -414,6 +458,15 @@ int main(int argc, char** argv) {
     for (double kb : w.rssKb) mb.push_back(kb / 1024.0);
     const Stat floorRss{w.floorRssKb / 1024.0, w.floorRssKb / 1024.0, w.floorRssKb / 1024.0};
     row("resident memory of a waiting node, MB", spread(mb), &floorRss);
+    const char* const partNames[kResidentParts] = {"the program's own code and data", "the C library and the loader",
+                                                   "other shared libraries", "heap, stack and the rest"};
+    for (int part = 0; part < kResidentParts; ++part) {
+      std::vector<double> partMb;
+      for (const Resident& r : w.rssParts) partMb.push_back(r[part] / 1024.0);
+      const double floorMb = w.floorRssParts[part] / 1024.0;
+      const Stat floorPart{floorMb, floorMb, floorMb};
+      row(std::string("… of it ") + partNames[part] + ", MB", spread(partMb), &floorPart);
+    }
   }
   auto bytes = [](const std::string& figure, double n) { row(figure, {n, n, n}, nullptr); };
   bytes("bytes: the menu screen", static_cast<double>(a.menuScreen.size()));
