@@ -1,13 +1,17 @@
 #include "pc/host/link_open.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "pc/dos/exit_chain.h"
 
@@ -38,26 +42,74 @@ bool waitFor(int fd, short events, int timeoutMs, ExitChain& exits) {
   }
 }
 
-bool resolve(const LinkSetting& s, bool passive, addrinfo*& found, std::string& error, const std::string& name) {
+struct Address {
+  sockaddr_storage storage{};
+  socklen_t length = 0;
+  int family = AF_UNSPEC;
+  const sockaddr* addr() const { return reinterpret_cast<const sockaddr*>(&storage); }
+};
+
+// An address written as numbers needs no resolver, and a node that waits
+// on it maps none of the C library's lookup code. (The setting's port is
+// a number from 1 to 65535.)
+bool numericAddress(const LinkSetting& s, Address& a) {
+  const auto port = htons(static_cast<std::uint16_t>(std::strtol(s.port.c_str(), nullptr, 10)));
+  auto* v4 = reinterpret_cast<sockaddr_in*>(&a.storage);
+  if (::inet_pton(AF_INET, s.host.c_str(), &v4->sin_addr) == 1) {
+    v4->sin_family = AF_INET;
+    v4->sin_port = port;
+    a.length = sizeof(sockaddr_in);
+    a.family = AF_INET;
+    return true;
+  }
+  a.storage = {};
+  auto* v6 = reinterpret_cast<sockaddr_in6*>(&a.storage);
+  if (::inet_pton(AF_INET6, s.host.c_str(), &v6->sin6_addr) == 1) {
+    v6->sin6_family = AF_INET6;
+    v6->sin6_port = port;
+    a.length = sizeof(sockaddr_in6);
+    a.family = AF_INET6;
+    return true;
+  }
+  return false;
+}
+
+bool resolve(const LinkSetting& s, bool passive, std::vector<Address>& found, std::string& error,
+             const std::string& name) {
+  if (Address a; numericAddress(s, a)) {
+    found.push_back(a);
+    return true;
+  }
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_flags = passive ? AI_PASSIVE : 0;
-  const int rc = ::getaddrinfo(s.host.c_str(), s.port.c_str(), &hints, &found);
+  addrinfo* list = nullptr;
+  const int rc = ::getaddrinfo(s.host.c_str(), s.port.c_str(), &hints, &list);
   if (rc != 0) {
     error = name + ": cannot find " + s.host + ": " + ::gai_strerror(rc);
     return false;
   }
+  for (const addrinfo* ai = list; ai != nullptr; ai = ai->ai_next) {
+    if (ai->ai_addrlen > sizeof(sockaddr_storage)) continue;
+    Address a;
+    std::memcpy(&a.storage, ai->ai_addr, ai->ai_addrlen);
+    a.length = ai->ai_addrlen;
+    a.family = ai->ai_family;
+    found.push_back(a);
+  }
+  ::freeaddrinfo(list);
   return true;
 }
 
 int listenAndAccept(const std::string& name, const LinkSetting& s, ExitChain& exits, std::string& error) {
-  addrinfo* found = nullptr;
+  std::vector<Address> found;
   if (!resolve(s, true, found, error, name)) return -1;
   int listener = -1;
-  int lastErrno = 0;
-  for (addrinfo* a = found; a != nullptr && listener < 0; a = a->ai_next) {
-    listener = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+  int lastErrno = EADDRNOTAVAIL;
+  for (const Address& a : found) {
+    if (listener >= 0) break;
+    listener = ::socket(a.family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener < 0) {
       lastErrno = errno;
       continue;
@@ -66,13 +118,12 @@ int listenAndAccept(const std::string& name, const LinkSetting& s, ExitChain& ex
     // Unchecked: without it a quick restart may find the port still held,
     // and the bind below says so.
     ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (::bind(listener, a->ai_addr, a->ai_addrlen) != 0 || ::listen(listener, 1) != 0) {
+    if (::bind(listener, a.addr(), a.length) != 0 || ::listen(listener, 1) != 0) {
       lastErrno = errno;
       ::close(listener);  // never used: nothing to lose
       listener = -1;
     }
   }
-  ::freeaddrinfo(found);
   if (listener < 0) {
     error = name + ": cannot listen on " + where(s) + ": " + std::strerror(lastErrno);
     return -1;
@@ -94,17 +145,18 @@ int listenAndAccept(const std::string& name, const LinkSetting& s, ExitChain& ex
 }
 
 int connectOut(const std::string& name, const LinkSetting& s, ExitChain& exits, std::string& error) {
-  addrinfo* found = nullptr;
+  std::vector<Address> found;
   if (!resolve(s, false, found, error, name)) return -1;
   int fd = -1;
   int lastErrno = ETIMEDOUT;
-  for (addrinfo* a = found; a != nullptr && fd < 0; a = a->ai_next) {
-    fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+  for (const Address& a : found) {
+    if (fd >= 0) break;
+    fd = ::socket(a.family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
       lastErrno = errno;
       continue;
     }
-    int rc = ::connect(fd, a->ai_addr, a->ai_addrlen);
+    int rc = ::connect(fd, a.addr(), a.length);
     if (rc != 0 && errno == EINPROGRESS) {
       int soError = ETIMEDOUT;
       if (waitFor(fd, POLLOUT, kConnectTimeoutMs, exits)) {
@@ -121,7 +173,6 @@ int connectOut(const std::string& name, const LinkSetting& s, ExitChain& exits, 
       fd = -1;
     }
   }
-  ::freeaddrinfo(found);
   if (fd < 0) {
     error = name + ": cannot connect to " + where(s) + ": " + std::strerror(lastErrno);
     return -1;

@@ -399,6 +399,47 @@ TEST_F(HostLinkTest, ConnectCallsOutAndListenWaitsForTheCaller) {
   EXPECT_EQ(received(), "L");
 }
 
+// A host written as numbers is taken as it stands; a name is looked up.
+TEST_F(HostLinkTest, ConnectFindsTheBbsByNumberOrByName) {
+  struct Case {
+    int family;
+    const char* host;
+  } cases[] = {{AF_INET, "127.0.0.1"}, {AF_INET, "localhost"}, {AF_INET6, "[::1]"}};
+  for (const Case& c : cases) {
+    const int listener = ::socket(c.family, SOCK_STREAM, 0);
+    sockaddr_storage addr{};
+    socklen_t len = 0;
+    if (c.family == AF_INET) {
+      auto* v4 = reinterpret_cast<sockaddr_in*>(&addr);
+      v4->sin_family = AF_INET;
+      v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      len = sizeof *v4;
+    } else {
+      auto* v6 = reinterpret_cast<sockaddr_in6*>(&addr);
+      v6->sin6_family = AF_INET6;
+      v6->sin6_addr = in6addr_loopback;
+      len = sizeof *v6;
+    }
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(listener, 1) != 0) {
+      if (listener >= 0) ::close(listener);
+      continue;  // no IPv6 loopback on this host
+    }
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    const int portNumber = ntohs(c.family == AF_INET ? reinterpret_cast<sockaddr_in*>(&addr)->sin_port
+                                                     : reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port);
+    wire({{"PC_COM1", std::string("connect:") + c.host + ":" + std::to_string(portNumber)}});
+    const int bbs = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(bbs, 0) << c.host;
+    put(bbs, "k");
+    service();
+    EXPECT_EQ(received(), "k") << c.host;
+    port.closePort();
+    wiring.reset();
+    ::close(bbs);
+    ::close(listener);
+  }
+}
+
 TEST_F(HostLinkTest, ALinkThatCannotOpenIsNamed) {
   struct Case {
     std::map<std::string, std::string> env;
