@@ -33,7 +33,7 @@ void SerialPort::sendByte(std::uint8_t byte) { sendBytes(reinterpret_cast<const 
 // interrupts off; then the transmit interrupt is switched on, which (on an
 // idle UART) raises it at once, and the handler sends them one per
 // interrupt. A full ring waits for the handler to make room.
-void SerialPort::sendBytes(const char* bytes, std::size_t count) {
+[[gnu::flatten]] void SerialPort::sendBytes(const char* bytes, std::size_t count) {
   if (!isOpen_) return;
   pc::Machine& m = machine_;
   std::size_t done = 0;
@@ -55,7 +55,7 @@ void SerialPort::sendBytes(const char* bytes, std::size_t count) {
 void SerialPort::interruptEntry(void* port) { static_cast<SerialPort*>(port)->serviceInterrupt(); }
 
 // Serves every cause the UART reports, then ends the interrupt.
-void SerialPort::serviceInterrupt() {
+[[gnu::flatten]] void SerialPort::serviceInterrupt() {
   pc::Machine& m = machine_;
   for (;;) {
     const std::uint8_t id = m.inb(reg_.interruptId);

@@ -49,7 +49,7 @@ class Machine {
 
   // The I/O bus. A port is found by a table lookup on its block of eight;
   // nothing else on the bus is decoded.
-  [[gnu::always_inline]] std::uint8_t inb(std::uint16_t port) {
+  std::uint8_t inb(std::uint16_t port) {
     std::uint8_t value = kOpenBus;
     if (Uart* u = uartAt(port)) {
       value = u->read(port & kUartRegisters);
@@ -59,7 +59,7 @@ class Machine {
     deliverInterrupts();
     return value;
   }
-  [[gnu::always_inline]] void outb(std::uint16_t port, std::uint8_t value) {
+  void outb(std::uint16_t port, std::uint8_t value) {
     if (Uart* u = uartAt(port)) {
       u->write(port & kUartRegisters, value);
     } else if (port == kPicPorts || port == kPicPorts + 1) {

@@ -182,7 +182,7 @@ class Uart {
 
 // Priorities as the data sheet gives them: line status, received data (or
 // the FIFO time-out), THR empty, modem status.
-[[gnu::always_inline]] inline std::uint8_t Uart::cause() const {
+inline std::uint8_t Uart::cause() const {
   if ((r_.ier & uart::ier::kLineStatus) && (r_.lsr & uart::lsr::kErrors)) return uart::iir::kLineStatus;
   if ((r_.ier & uart::ier::kReceived) && !rx_.empty()) {
     // A 16550 reports data below the trigger level as a time-out four
@@ -194,7 +194,7 @@ class Uart {
   return uart::iir::kNone;
 }
 
-[[gnu::always_inline]] inline std::uint8_t Uart::read(int offset) {
+inline std::uint8_t Uart::read(int offset) {
   const bool dlab = (r_.lcr & uart::lcr::kDlab) != 0;
   std::uint8_t value = 0xFF;
   switch (offset) {
@@ -236,7 +236,7 @@ class Uart {
   return value;
 }
 
-[[gnu::always_inline]] inline void Uart::write(int offset, std::uint8_t value) {
+inline void Uart::write(int offset, std::uint8_t value) {
   const bool dlab = (r_.lcr & uart::lcr::kDlab) != 0;
   switch (offset) {
     case uart::kData:
@@ -313,7 +313,7 @@ inline void Uart::pump() {
   receive();
 }
 
-[[gnu::always_inline]] inline void Uart::transmit() {
+inline void Uart::transmit() {
   const bool hadBytesOut = !tx_.empty();
   while (!tx_.empty()) {
     if (loopback()) {
@@ -337,7 +337,7 @@ inline void Uart::receive() {
   }
 }
 
-[[gnu::always_inline]] inline void Uart::updateIrq() {
+inline void Uart::updateIrq() {
   // The line status: errors stay latched; data ready and the transmitter
   // follow the FIFOs. No shift register is modelled: the transmitter is
   // empty with its holding register.
@@ -348,7 +348,7 @@ inline void Uart::receive() {
   updateInterrupt();
 }
 
-[[gnu::always_inline]] inline void Uart::updateInterrupt() {
+inline void Uart::updateInterrupt() {
   r_.iir = static_cast<std::uint8_t>(cause() | (fifosEnabled() ? uart::iir::kFifosOn : 0));
   const bool intr = (r_.iir & uart::iir::kNone) == 0;
   // PC adapters connect INTR to the bus through a gate that OUT2 opens; in
