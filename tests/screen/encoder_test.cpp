@@ -82,51 +82,62 @@ class RandomScenes {
   std::mt19937 random_;
 };
 
+// The console as a scene starts: its known cells, a pattern where nothing
+// is known, the cursor and the colours of its state.
+void showScene(pc::Console& console, const Scene& s, RandomScenes& scenes) {
+  pc::ScreenModel& screen = console.screen();
+  for (int row = 1; row <= kRows; ++row)
+    for (int col = 1; col <= kCols; ++col) {
+      const Paint& p = s.before.at(row, col);
+      screen.at(row, col) =
+          p.painted ? pc::Cell{p.ch, p.attr} : pc::Cell{static_cast<std::uint8_t>('A' + (row + col) % 26), 0x35};
+    }
+  console.write(colourSequence(s.state.attrKnown ? s.state.attr : scenes.colour()));
+  console.screen().setCursor(s.state.row, s.state.col);
+}
+
+// What the bytes left: the target where it paints, the known cells kept,
+// nothing else touched, and the cursor and colours `state` says.
+void expectPaintedExactly(const pc::Console& console, const pc::ScreenModel& before, const Scene& s,
+                          const TerminalState& state) {
+  const pc::ScreenModel& screen = console.screen();
+  for (int row = 1; row <= kRows; ++row)
+    for (int col = 1; col <= kCols; ++col) {
+      const pc::Cell& got = screen.at(row, col);
+      const Paint shown{got.ch, got.attr, true};
+      const Paint& want = s.target.at(row, col);
+      const Paint& had = s.before.at(row, col);
+      if (want.painted) {
+        ASSERT_TRUE(looksAlike(want, shown)) << row << ";" << col << " shows " << int(got.ch) << "/" << int(got.attr);
+      } else if (had.painted) {
+        ASSERT_TRUE(looksAlike(had, shown)) << row << ";" << col << " changed";
+      } else {
+        ASSERT_EQ(got, before.at(row, col)) << row << ";" << col << " was not to be touched";
+      }
+    }
+  if (state.cursorKnown) {
+    EXPECT_EQ(screen.cursorRow(), state.row);
+    EXPECT_EQ(screen.cursorCol(), state.col);
+  }
+  if (state.attrKnown) {
+    EXPECT_EQ(console.ansi().attribute(), state.attr);
+  }
+}
+
 TEST(ScreenEncoder, PaintsTheCanvasAndNothingElseFromAnyKnownState) {
   RandomScenes scenes(20240607);
   for (int round = 0; round < 400; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     Scene s = scenes.next();
     pc::Console console;
-    pc::ScreenModel& screen = console.screen();
-    for (int row = 1; row <= kRows; ++row) {
-      for (int col = 1; col <= kCols; ++col) {
-        const Paint& p = s.before.at(row, col);
-        screen.at(row, col) =
-            p.painted ? pc::Cell{p.ch, p.attr} : pc::Cell{static_cast<std::uint8_t>('A' + (row + col) % 26), 0x35};
-      }
-    }
-    console.write(colourSequence(s.state.attrKnown ? s.state.attr : scenes.colour()));
-    screen.setCursor(s.state.row, s.state.col);
-    const pc::ScreenModel shownBefore = screen;
+    showScene(console, s, scenes);
+    const pc::ScreenModel shownBefore = console.screen();
 
     Bytes out;
     TerminalState state = s.state;
     encode(s.target, s.before, state, out);
     console.write(out.bytes);
-
-    for (int row = 1; row <= kRows; ++row) {
-      for (int col = 1; col <= kCols; ++col) {
-        const pc::Cell& got = screen.at(row, col);
-        const Paint shown{got.ch, got.attr, true};
-        const Paint& want = s.target.at(row, col);
-        const Paint& had = s.before.at(row, col);
-        if (want.painted) {
-          ASSERT_TRUE(looksAlike(want, shown)) << row << ";" << col << " shows " << int(got.ch) << "/" << int(got.attr);
-        } else if (had.painted) {
-          ASSERT_TRUE(looksAlike(had, shown)) << row << ";" << col << " changed";
-        } else {
-          ASSERT_EQ(got, shownBefore.at(row, col)) << row << ";" << col << " was not to be touched";
-        }
-      }
-    }
-    if (state.cursorKnown) {
-      EXPECT_EQ(screen.cursorRow(), state.row);
-      EXPECT_EQ(screen.cursorCol(), state.col);
-    }
-    if (state.attrKnown) {
-      EXPECT_EQ(console.ansi().attribute(), state.attr);
-    }
+    expectPaintedExactly(console, shownBefore, s, state);
   }
 }
 
@@ -139,45 +150,14 @@ TEST(ScreenEncoder, PaintsTheCanvasAndNothingElseInEveryOrderOfWriting) {
     SCOPED_TRACE("round " + std::to_string(round));
     Scene s = scenes.next();
     pc::Console console;
-    pc::ScreenModel& screen = console.screen();
-    for (int row = 1; row <= kRows; ++row) {
-      for (int col = 1; col <= kCols; ++col) {
-        const Paint& p = s.before.at(row, col);
-        screen.at(row, col) =
-            p.painted ? pc::Cell{p.ch, p.attr} : pc::Cell{static_cast<std::uint8_t>('A' + (row + col) % 26), 0x35};
-      }
-    }
-    console.write(colourSequence(s.state.attrKnown ? s.state.attr : scenes.colour()));
-    screen.setCursor(s.state.row, s.state.col);
-    const pc::ScreenModel shownBefore = screen;
+    showScene(console, s, scenes);
+    const pc::ScreenModel shownBefore = console.screen();
 
     Bytes out;
     TerminalState state = s.state;
     encodeBest(s.target, s.before, state, out);
     console.write(out.bytes);
-
-    for (int row = 1; row <= kRows; ++row) {
-      for (int col = 1; col <= kCols; ++col) {
-        const pc::Cell& got = screen.at(row, col);
-        const Paint shown{got.ch, got.attr, true};
-        const Paint& want = s.target.at(row, col);
-        const Paint& had = s.before.at(row, col);
-        if (want.painted) {
-          ASSERT_TRUE(looksAlike(want, shown)) << row << ";" << col << " shows " << int(got.ch) << "/" << int(got.attr);
-        } else if (had.painted) {
-          ASSERT_TRUE(looksAlike(had, shown)) << row << ";" << col << " changed";
-        } else {
-          ASSERT_EQ(got, shownBefore.at(row, col)) << row << ";" << col << " was not to be touched";
-        }
-      }
-    }
-    if (state.cursorKnown) {
-      EXPECT_EQ(screen.cursorRow(), state.row);
-      EXPECT_EQ(screen.cursorCol(), state.col);
-    }
-    if (state.attrKnown) {
-      EXPECT_EQ(console.ansi().attribute(), state.attr);
-    }
+    expectPaintedExactly(console, shownBefore, s, state);
   }
 }
 
@@ -293,42 +273,14 @@ TEST(ScreenEncoder, PaintsTheCanvasInAnOrderTheLayoutGives) {
     Scene s = scenes.next();
     const encoding::Passes& order = orders[round % std::size(orders)];
     pc::Console console;
-    pc::ScreenModel& screen = console.screen();
-    for (int row = 1; row <= kRows; ++row)
-      for (int col = 1; col <= kCols; ++col) {
-        const Paint& p = s.before.at(row, col);
-        screen.at(row, col) =
-            p.painted ? pc::Cell{p.ch, p.attr} : pc::Cell{static_cast<std::uint8_t>('A' + (row + col) % 26), 0x35};
-      }
-    console.write(colourSequence(s.state.attrKnown ? s.state.attr : scenes.colour()));
-    screen.setCursor(s.state.row, s.state.col);
-    const pc::ScreenModel shownBefore = screen;
+    showScene(console, s, scenes);
+    const pc::ScreenModel shownBefore = console.screen();
 
     Bytes out;
     TerminalState state = s.state;
     encoding::encodeInPasses(s.target, s.before, state, out, order);
     console.write(out.bytes);
-    for (int row = 1; row <= kRows; ++row)
-      for (int col = 1; col <= kCols; ++col) {
-        const pc::Cell& got = screen.at(row, col);
-        const Paint shown{got.ch, got.attr, true};
-        const Paint& want = s.target.at(row, col);
-        const Paint& had = s.before.at(row, col);
-        if (want.painted) {
-          ASSERT_TRUE(looksAlike(want, shown)) << row << ";" << col << " shows " << int(got.ch) << "/" << int(got.attr);
-        } else if (had.painted) {
-          ASSERT_TRUE(looksAlike(had, shown)) << row << ";" << col << " changed";
-        } else {
-          ASSERT_EQ(got, shownBefore.at(row, col)) << row << ";" << col << " was not to be touched";
-        }
-      }
-    if (state.cursorKnown) {
-      EXPECT_EQ(screen.cursorRow(), state.row);
-      EXPECT_EQ(screen.cursorCol(), state.col);
-    }
-    if (state.attrKnown) {
-      EXPECT_EQ(console.ansi().attribute(), state.attr);
-    }
+    expectPaintedExactly(console, shownBefore, s, state);
 
     ByteCount plain, layered;
     TerminalState plainState = s.state, layeredState = s.state;
