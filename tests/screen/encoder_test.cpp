@@ -124,9 +124,11 @@ void expectPaintedExactly(const pc::Console& console, const pc::ScreenModel& bef
   }
 }
 
-TEST(ScreenEncoder, PaintsTheCanvasAndNothingElseFromAnyKnownState) {
-  RandomScenes scenes(20240607);
-  for (int round = 0; round < 400; ++round) {
+// Random scenes from `seed`, each encoded by `encodeScene` and checked.
+template <typename Encode>
+void paintsRandomScenes(unsigned seed, int rounds, Encode encodeScene) {
+  RandomScenes scenes(seed);
+  for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     Scene s = scenes.next();
     pc::Console console;
@@ -135,30 +137,24 @@ TEST(ScreenEncoder, PaintsTheCanvasAndNothingElseFromAnyKnownState) {
 
     Bytes out;
     TerminalState state = s.state;
-    encode(s.target, s.before, state, out);
+    encodeScene(s, state, out);
     console.write(out.bytes);
     expectPaintedExactly(console, shownBefore, s, state);
   }
+}
+
+TEST(ScreenEncoder, PaintsTheCanvasAndNothingElseFromAnyKnownState) {
+  paintsRandomScenes(20240607, 400,
+                     [](const Scene& s, TerminalState& state, Bytes& out) { encode(s.target, s.before, state, out); });
 }
 
 // The same for every order of writing encodeBest tries: passes of one
 // colour before and after the rest, erases that spill over cells a later
 // pass paints.
 TEST(ScreenEncoder, PaintsTheCanvasAndNothingElseInEveryOrderOfWriting) {
-  RandomScenes scenes(20261222);
-  for (int round = 0; round < 200; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    Scene s = scenes.next();
-    pc::Console console;
-    showScene(console, s, scenes);
-    const pc::ScreenModel shownBefore = console.screen();
-
-    Bytes out;
-    TerminalState state = s.state;
+  paintsRandomScenes(20261222, 200, [](const Scene& s, TerminalState& state, Bytes& out) {
     encodeBest(s.target, s.before, state, out);
-    console.write(out.bytes);
-    expectPaintedExactly(console, shownBefore, s, state);
-  }
+  });
 }
 
 // Bytes for the simple cases, where every byte more is waste.
