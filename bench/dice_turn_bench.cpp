@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bench/counting_link.h"
 #include "game/play/scoring.h"
 #include "game/play/turn_play.h"
 #include "game/shell/shell.h"
@@ -25,21 +26,7 @@ void BM_ScoreEveryOrderedRoll(benchmark::State& state) {
 }
 BENCHMARK(BM_ScoreEveryOrderedRoll);
 
-// A caller with a carrier who counts what reaches the line.
-class CountingLink final : public tumbla::RemoteLink {
- public:
-  int openPort(int) override { return 0; }
-  void closePort() override {}
-  void setLineFormat(int, int) override {}
-  void setSpeed(long) override {}
-  void clearReceiveBuffer() override {}
-  void clearTransmitBuffer() override {}
-  bool carrierPresent() override { return true; }
-  bool receiveBufferEmpty() override { return true; }
-  std::uint8_t receiveByte() override { return 0; }
-  void sendBytes(const char*, std::size_t count) override { bytes += count; }
-  std::size_t bytes = 0;
-};
+using bench::CountingLink;
 
 // One turn: the first roll, two dice down and rolled, the third roll, and
 // the score card (Chance).

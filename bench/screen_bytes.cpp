@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/counting_link.h"
 #include "converter/screens/banner_screen.h"
 #include "converter/screens/syntax_screen.h"
 #include "game/screens/board_screens.h"
@@ -17,21 +18,7 @@
 
 namespace {
 
-// The caller's end of the line: counts what the door sends.
-class CountingLink final : public tumbla::RemoteLink {
- public:
-  int openPort(int) override { return 0; }
-  void closePort() override {}
-  void setLineFormat(int, int) override {}
-  void setSpeed(long) override {}
-  void clearReceiveBuffer() override {}
-  void clearTransmitBuffer() override {}
-  bool carrierPresent() override { return true; }
-  bool receiveBufferEmpty() override { return true; }
-  std::uint8_t receiveByte() override { return 0; }
-  void sendBytes(const char*, std::size_t count) override { bytes += count; }
-  std::size_t bytes = 0;
-};
+using bench::CountingLink;
 
 struct Line {
   Line() {
