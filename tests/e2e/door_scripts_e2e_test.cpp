@@ -30,23 +30,6 @@ std::string hostFixture(const std::string& name) {
 
 std::string directoryOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
-// Telnet commands out of what a telnet client receives; `seen` notes one.
-std::string withoutTelnet(const std::string& bytes, bool& seen) {
-  std::string data;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\xFF' || i + 1 >= bytes.size()) {
-      data.push_back(bytes[i]);
-    } else if (bytes[i + 1] == '\xFF') {
-      data.push_back('\xFF');
-      ++i;
-    } else {
-      seen = true;
-      i += 2;
-    }
-  }
-  return data;
-}
-
 // A telnet negotiation (IAC and WILL, WONT, DO or DONT) in raw bytes.
 bool hasNegotiation(const std::string& bytes) {
   for (const char* command : {"\xFF\xFB", "\xFF\xFC", "\xFF\xFD", "\xFF\xFE"}) {
@@ -101,7 +84,7 @@ class PtyCaller final : public Caller {
 class TcpCallerEnd final : public Caller {
  public:
   TcpCallerEnd() {
-    caller_.setFilter([this](const std::string& bytes) { return withoutTelnet(bytes, sawTelnet_); });
+    caller_.setFilter([this](const std::string& bytes) { return e2e::withoutTelnet(bytes, telnetCommands_); });
   }
   e2e::TcpCaller& tcp() { return caller_; }
   void start(const std::vector<std::string>& argv, const std::string& dir, const std::vector<std::string>& env) {
@@ -112,10 +95,10 @@ class TcpCallerEnd final : public Caller {
   void hangUp() override { caller_.hangUp(); }
   int end() override { return door_->wait(); }
   std::string shown() override { return caller_.screen().dump(); }
-  bool sawTelnet() override { return sawTelnet_; }
+  bool sawTelnet() override { return !telnetCommands_.empty(); }
 
  private:
-  bool sawTelnet_ = false;
+  std::string telnetCommands_;  // what the door negotiated
   e2e::TcpCaller caller_;
   std::unique_ptr<e2e::PtyProcess> door_;
 };

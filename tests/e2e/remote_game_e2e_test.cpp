@@ -115,24 +115,6 @@ TEST(RemoteGame, ALostCallerIsLoggedAndTheDoorEnds) {
   }
 }
 
-// Telnet commands out of what a telnet client receives: IAC and a
-// negotiation, or a doubled IAC that stands for the byte FF.
-std::string withoutTelnet(const std::string& bytes, std::string& commands) {
-  std::string data;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\xFF' || i + 1 >= bytes.size()) {
-      data.push_back(bytes[i]);
-    } else if (bytes[i + 1] == '\xFF') {
-      data.push_back('\xFF');
-      ++i;
-    } else {
-      commands.append(bytes, i, 3);
-      i += 2;
-    }
-  }
-  return data;
-}
-
 TEST(RemoteGame, ATelnetCallerDialsADoorThatListens) {
   RemoteDoor setup;
   const int port = e2e::freeLoopbackPort();
@@ -140,7 +122,7 @@ TEST(RemoteGame, ATelnetCallerDialsADoorThatListens) {
                        {"PC_COM1=listen:127.0.0.1:" + std::to_string(port) + ",telnet"});
   e2e::TcpCaller caller;
   std::string commands;
-  caller.setFilter([&](const std::string& bytes) { return withoutTelnet(bytes, commands); });
+  caller.setFilter([&](const std::string& bytes) { return e2e::withoutTelnet(bytes, commands); });
   ASSERT_TRUE(caller.dial(port));
   caller.type(std::string("\xFF\xFD\x01\xFF\xFD\x03\xFF\xFB\x00", 9));  // DO ECHO, DO SGA, WILL BINARY
   ASSERT_TRUE(caller.waitForText("Please Select One")) << caller.screen().dump();

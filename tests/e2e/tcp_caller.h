@@ -32,6 +32,25 @@ inline int freeLoopbackPort() {
   return ntohs(addr.sin_port);
 }
 
+// Telnet commands out of what a telnet client receives: IAC and a
+// negotiation, or a doubled IAC that stands for the byte FF. The commands
+// are added to `commands`.
+inline std::string withoutTelnet(const std::string& bytes, std::string& commands) {
+  std::string data;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\xFF' || i + 1 >= bytes.size()) {
+      data.push_back(bytes[i]);
+    } else if (bytes[i + 1] == '\xFF') {
+      data.push_back('\xFF');
+      ++i;
+    } else {
+      commands.append(bytes, i, 3);
+      i += 2;
+    }
+  }
+  return data;
+}
+
 class TcpCaller {
  public:
   TcpCaller() = default;
