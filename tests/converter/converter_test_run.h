@@ -3,6 +3,7 @@
 // directory, the clock fixed at 9 March 2007, 08:05, and the two sample
 // callers the golden files were written for.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
