@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
@@ -52,6 +53,41 @@ void put(int fd, const std::string& bytes) {
   ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
 }
 
+// Listens on the loopback of `family` at a free port; -1 where this host has
+// no such loopback (no IPv6, say).
+int listenOnLoopback(int family, int& portNumber) {
+  const int listener = ::socket(family, SOCK_STREAM, 0);
+  sockaddr_storage addr{};
+  socklen_t len = 0;
+  if (family == AF_INET) {
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&addr);
+    v4->sin_family = AF_INET;
+    v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    len = sizeof *v4;
+  } else {
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&addr);
+    v6->sin6_family = AF_INET6;
+    v6->sin6_addr = in6addr_loopback;
+    len = sizeof *v6;
+  }
+  if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(listener, 1) != 0) {
+    if (listener >= 0) ::close(listener);
+    return -1;
+  }
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  portNumber = ntohs(family == AF_INET ? reinterpret_cast<sockaddr_in*>(&addr)->sin_port
+                                       : reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port);
+  return listener;
+}
+
+// The door's connection, or -1 when none came within the guard (which only
+// a broken wiring reaches).
+int acceptWithin(int listener, int guardMs) {
+  pollfd p{listener, POLLIN, 0};
+  if (::poll(&p, 1, guardMs) <= 0) return -1;
+  return ::accept(listener, nullptr, nullptr);
+}
+
 // A loopback TCP connection: `door` and `caller` ends.
 struct TcpPair {
   TcpPair() {
@@ -86,27 +122,29 @@ class HostLinkTest : public ::testing::Test {
     for (int fd : fds) ::close(fd);
   }
 
-  // Wires the ports as the settings say; opens COM1 with the driver.
-  void wire(std::map<std::string, std::string> env, bool openCom1 = true) {
+  // Wires the ports as the settings say; opens COM1 with the driver. The
+  // test asserts the result, so a wiring that failed ends it at once.
+  [[nodiscard]] ::testing::AssertionResult wire(std::map<std::string, std::string> env, bool openCom1 = true) {
     std::string error;
     wiring = LinkWiring::start(machine, idle, exits, error, [env](const char* name) {
       auto it = env.find(name);
       return it == env.end() ? static_cast<const char*>(nullptr) : it->second.c_str();
     });
-    ASSERT_TRUE(wiring) << error;
-    if (openCom1) {
-      ASSERT_EQ(port.openPort(1), 0);
-    }
+    if (!wiring) return ::testing::AssertionFailure() << error;
+    if (openCom1 && port.openPort(1) != 0) return ::testing::AssertionFailure() << "COM1 did not open";
+    return ::testing::AssertionSuccess();
   }
-  // A socket pair: the door's end is named by fd:N, the caller's is returned.
+  // A socket pair: the door's end is named by fd:N, the caller's is returned
+  // (-1 when the wiring failed, which the test asserts).
   int socketCaller(std::string options = "") {
     int sv[2];
-    ::socketpair(AF_UNIX, SOCK_STREAM, 0, sv);
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sv) != 0) return -1;
     fds.push_back(sv[0]);
     fds.push_back(sv[1]);
     doorFd = sv[0];
-    wire({{"PC_COM1", "fd:" + std::to_string(sv[0]) + options}});
-    return sv[1];
+    const auto wired = wire({{"PC_COM1", "fd:" + std::to_string(sv[0]) + options}});
+    EXPECT_TRUE(wired);
+    return wired ? sv[1] : -1;
   }
   void service() { idle.waitUntil(clock.monotonicMs()); }
   std::string received() {
@@ -128,6 +166,7 @@ class HostLinkTest : public ::testing::Test {
 
 TEST_F(HostLinkTest, CallersBytesReachTheReceiveRing) {
   const int caller = socketCaller();
+  ASSERT_GE(caller, 0);
   put(caller, "s\r");
   service();
   EXPECT_EQ(received(), "s\r");
@@ -136,6 +175,7 @@ TEST_F(HostLinkTest, CallersBytesReachTheReceiveRing) {
 
 TEST_F(HostLinkTest, AnAnswerLeavesInOneWriteWhenTheProgramWaits) {
   const int caller = socketCaller();
+  ASSERT_GE(caller, 0);
   // A screen, and a long one (the instructions, the whole board twice over).
   for (const int size : {3000, 20000}) {
     std::string screen;
@@ -151,6 +191,7 @@ TEST_F(HostLinkTest, AnAnswerLeavesInOneWriteWhenTheProgramWaits) {
 
 TEST_F(HostLinkTest, TheLastScreenLeavesAtTheEnd) {
   const int caller = socketCaller();
+  ASSERT_GE(caller, 0);
   exits.add([this] { port.closePort(); });
   port.sendBytes("\x1b[0m");
   EXPECT_THROW(exits.exit(0), ProgramExit);
@@ -174,6 +215,7 @@ TEST_F(HostLinkTest, EveryWayTheCallerGoesDropsTheCarrier) {
   for (const Case& c : cases) {
     wiring.reset();
     const int caller = socketCaller();
+    ASSERT_GE(caller, 0);
     ASSERT_TRUE(port.carrierPresent()) << c.how;
     put(caller, "k");
     c.leave(*this, caller);
@@ -186,7 +228,7 @@ TEST_F(HostLinkTest, EveryWayTheCallerGoesDropsTheCarrier) {
 
 TEST_F(HostLinkTest, AConnectionResetDropsTheCarrier) {
   TcpPair tcp;
-  wire({{"PC_COM1", "fd:" + std::to_string(tcp.door)}});
+  ASSERT_TRUE(wire({{"PC_COM1", "fd:" + std::to_string(tcp.door)}}));
   linger hard{1, 0};
   ::setsockopt(tcp.caller, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
   ::close(tcp.caller);  // RST
@@ -197,6 +239,7 @@ TEST_F(HostLinkTest, AConnectionResetDropsTheCarrier) {
 
 TEST_F(HostLinkTest, SighupWithNoPortDrivenEndsTheProgram) {
   const int caller = socketCaller();
+  ASSERT_GE(caller, 0);
   (void)caller;
   port.closePort();  // OUT2 back off: nothing would notice the loss
   ExitChain::raisePending(SIGHUP);
@@ -205,6 +248,7 @@ TEST_F(HostLinkTest, SighupWithNoPortDrivenEndsTheProgram) {
 
 TEST_F(HostLinkTest, AFullLineKeepsTheTransmitterBusy) {
   const int caller = socketCaller();
+  ASSERT_GE(caller, 0);
   int small = 4096;
   ::setsockopt(doorFd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
   HostLink& link = *wiring->link(1);
@@ -229,6 +273,7 @@ TEST_F(HostLinkTest, AFullLineKeepsTheTransmitterBusy) {
 
 TEST_F(HostLinkTest, TelnetFramingOnTheLink) {
   const int caller = socketCaller(",telnet");
+  ASSERT_GE(caller, 0);
   if (!telnetAvailable()) GTEST_SKIP();
   service();
   const std::string offers = drain(caller);
@@ -243,6 +288,7 @@ TEST_F(HostLinkTest, TelnetFramingOnTheLink) {
 
 TEST_F(HostLinkTest, WithoutTelnetBytesPassUnchanged) {
   const int caller = socketCaller();
+  ASSERT_GE(caller, 0);
   put(caller, "\xFF\xFD\x01\r\n"s);
   service();
   EXPECT_EQ(received(), "\xFF\xFD\x01\r\n"s);
@@ -261,7 +307,7 @@ TEST_F(HostLinkTest, ACookedTerminalLineBecomesRawAndComesBack) {
   ASSERT_TRUE(before.c_lflag & ECHO);
   const int flagsBefore = ::fcntl(slave, F_GETFL);
 
-  wire({{"PC_COM1", "fd:" + std::to_string(slave)}});
+  ASSERT_TRUE(wire({{"PC_COM1", "fd:" + std::to_string(slave)}}));
   termios during{};
   ::tcgetattr(slave, &during);
   EXPECT_FALSE(during.c_lflag & (ECHO | ICANON | ISIG));
@@ -289,7 +335,7 @@ TEST_F(HostLinkTest, ClosingThePseudoTerminalDropsTheCarrier) {
   int master = -1, slave = -1;
   ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
   fds.push_back(slave);
-  wire({{"PC_COM1", "fd:" + std::to_string(slave)}});
+  ASSERT_TRUE(wire({{"PC_COM1", "fd:" + std::to_string(slave)}}));
   ::close(master);  // the BBS's end: reads then fail with EIO
   service();
   EXPECT_FALSE(port.carrierPresent());
@@ -307,7 +353,7 @@ TEST_F(HostLinkTest, ASerialDeviceTakesTheUartsSpeedAndFormat) {
   cfsetispeed(&mode, B9600);
   ::tcsetattr(slave, TCSANOW, &mode);
 
-  wire({{"PC_COM1", std::string("tty:") + name}});
+  ASSERT_TRUE(wire({{"PC_COM1", std::string("tty:") + name}}));
   EXPECT_EQ(machine.uart(1)->divisor(), 12) << "the UART starts at the device's speed";
   EXPECT_TRUE(port.carrierPresent());
 
@@ -350,8 +396,9 @@ TEST_F(HostLinkTest, ConnectCallsOutAndListenWaitsForTheCaller) {
   socklen_t len = sizeof addr;
   ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
   const std::string portText = std::to_string(ntohs(addr.sin_port));
-  wire({{"PC_COM1", "connect:127.0.0.1:" + portText}});
-  const int bbs = ::accept(listener, nullptr, nullptr);
+  ASSERT_TRUE(wire({{"PC_COM1", "connect:127.0.0.1:" + portText}}));
+  const int bbs = acceptWithin(listener, 10000);
+  ASSERT_GE(bbs, 0);
   fds.push_back(bbs);
   put(bbs, "c");
   service();
@@ -386,7 +433,7 @@ TEST_F(HostLinkTest, ConnectCallsOutAndListenWaitsForTheCaller) {
       }
     }
   });
-  wire({{"PC_COM1", "listen:127.0.0.1:" + freePort + ",telnet"}});
+  ASSERT_TRUE(wire({{"PC_COM1", "listen:127.0.0.1:" + freePort + ",telnet"}}));
   caller.join();
   ASSERT_GE(callerFd, 0);
   fds.push_back(callerFd);
@@ -399,45 +446,51 @@ TEST_F(HostLinkTest, ConnectCallsOutAndListenWaitsForTheCaller) {
   EXPECT_EQ(received(), "L");
 }
 
-// A host written as numbers is taken as it stands; a name is looked up.
-TEST_F(HostLinkTest, ConnectFindsTheBbsByNumberOrByName) {
+// A host written as numbers is taken as it stands, without the resolver.
+TEST_F(HostLinkTest, ConnectTakesTheBbsByNumber) {
   struct Case {
     int family;
     const char* host;
-  } cases[] = {{AF_INET, "127.0.0.1"}, {AF_INET, "localhost"}, {AF_INET6, "[::1]"}};
+  } cases[] = {{AF_INET, "127.0.0.1"}, {AF_INET6, "[::1]"}};
   for (const Case& c : cases) {
-    const int listener = ::socket(c.family, SOCK_STREAM, 0);
-    sockaddr_storage addr{};
-    socklen_t len = 0;
-    if (c.family == AF_INET) {
-      auto* v4 = reinterpret_cast<sockaddr_in*>(&addr);
-      v4->sin_family = AF_INET;
-      v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      len = sizeof *v4;
-    } else {
-      auto* v6 = reinterpret_cast<sockaddr_in6*>(&addr);
-      v6->sin6_family = AF_INET6;
-      v6->sin6_addr = in6addr_loopback;
-      len = sizeof *v6;
-    }
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(listener, 1) != 0) {
-      if (listener >= 0) ::close(listener);
-      continue;  // no IPv6 loopback on this host
-    }
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-    const int portNumber = ntohs(c.family == AF_INET ? reinterpret_cast<sockaddr_in*>(&addr)->sin_port
-                                                     : reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port);
-    wire({{"PC_COM1", std::string("connect:") + c.host + ":" + std::to_string(portNumber)}});
-    const int bbs = ::accept(listener, nullptr, nullptr);
+    int portNumber = 0;
+    const int listener = listenOnLoopback(c.family, portNumber);
+    if (listener < 0) continue;  // no IPv6 loopback on this host
+    fds.push_back(listener);
+    ASSERT_TRUE(wire({{"PC_COM1", std::string("connect:") + c.host + ":" + std::to_string(portNumber)}})) << c.host;
+    const int bbs = acceptWithin(listener, 10000);
     ASSERT_GE(bbs, 0) << c.host;
+    fds.push_back(bbs);
     put(bbs, "k");
     service();
     EXPECT_EQ(received(), "k") << c.host;
     port.closePort();
     wiring.reset();
-    ::close(bbs);
-    ::close(listener);
   }
+}
+
+// A name is looked up. The test needs a resolver that knows `localhost`
+// (/etc/hosts); a bare machine may have none, and then says so and skips.
+TEST_F(HostLinkTest, ConnectLooksUpTheBbsByName) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo("localhost", nullptr, &hints, &found) != 0) {
+    GTEST_SKIP() << "this machine cannot resolve localhost (no /etc/hosts entry): name lookup not tested";
+  }
+  ::freeaddrinfo(found);
+  int portNumber = 0;
+  const int listener = listenOnLoopback(AF_INET, portNumber);
+  ASSERT_GE(listener, 0);
+  fds.push_back(listener);
+  ASSERT_TRUE(wire({{"PC_COM1", "connect:localhost:" + std::to_string(portNumber)}}));
+  const int bbs = acceptWithin(listener, 10000);
+  ASSERT_GE(bbs, 0);
+  fds.push_back(bbs);
+  put(bbs, "k");
+  service();
+  EXPECT_EQ(received(), "k");
 }
 
 TEST_F(HostLinkTest, ALinkThatCannotOpenIsNamed) {
