@@ -92,14 +92,14 @@ void ExitChain::exit(int code) {
 void ExitChain::catchSignals(const char* program) {
   ensureWakePipe();
   prepareCrashMessage(program);
-  struct sigaction caught {};
+  struct sigaction caught{};
   caught.sa_handler = onCaughtSignal;
   sigemptyset(&caught.sa_mask);
   // sigaction fails only for a signal number that does not exist.
   for (int signal : kCaughtSignals) ::sigaction(signal, &caught, nullptr);
   std::signal(SIGPIPE, SIG_IGN);  // a closed link shows up as a failed write, not a dead door
 
-  struct sigaction fatal {};
+  struct sigaction fatal{};
   fatal.sa_handler = onFatalSignal;
   sigemptyset(&fatal.sa_mask);
   fatal.sa_flags = SA_RESETHAND;

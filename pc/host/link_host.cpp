@@ -107,7 +107,7 @@ HostLink::HostLink(Options options) : options_(std::move(options)) {
 HostLink::~HostLink() { finish(0); }
 
 bool HostLink::isSocket(int fd) const {
-  struct stat st {};
+  struct stat st{};
   return ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
@@ -121,7 +121,7 @@ bool HostLink::open(std::string& error) {
   readSocket_ = isSocket(options_.readFd);
   writeSocket_ = isSocket(options_.writeFd);
 
-  struct stat seenTerminal {};
+  struct stat seenTerminal{};
   bool terminalDone = false;
   for (int fd : {options_.readFd, options_.writeFd}) {
     if (!saved_.empty() && saved_.back().fd == fd) continue;
@@ -135,7 +135,7 @@ bool HostLink::open(std::string& error) {
       return false;
     }
     if (::isatty(fd) && ::tcgetattr(fd, &saved.mode) == 0) {
-      struct stat st {};
+      struct stat st{};
       ::fstat(fd, &st);  // cannot fail on a descriptor just found open
       const bool sameTerminal = terminalDone && st.st_rdev == seenTerminal.st_rdev;
       if (!sameTerminal) {

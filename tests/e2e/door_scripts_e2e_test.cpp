@@ -250,57 +250,27 @@ INSTANTIATE_TEST_SUITE_P(
         HostLaunch{"SynchronetStdio", "synchronet.sh", Launch::pty, "door32.sys", "door32/telnet.sys", "node1",
                    [](const std::string& drop, int) { return Args{drop + "/"}; }, false},
         HostLaunch{"SynchronetSocket", "synchronet.sh", Launch::socket, "DOOR32.SYS", "door32/telnet.sys", "node2",
-                   [](const std::string& drop, int fd) {
-                     return Args{drop + "/", std::to_string(fd)};
-                   },
-                   true},
+                   [](const std::string& drop, int fd) { return Args{drop + "/", std::to_string(fd)}; }, true},
         HostLaunch{"EnigmaStdioDoorSys", "enigma.sh", Launch::pty, "DOOR.SYS", "enigma/DOOR.SYS", "node1",
-                   [](const std::string& drop, int) {
-                     return Args{"1", drop + "/"};
-                   },
-                   false},
+                   [](const std::string& drop, int) { return Args{"1", drop + "/"}; }, false},
         HostLaunch{"EnigmaStdioDorinfoOnNodeTwo", "enigma.sh", Launch::pty, "DORINFO2.DEF", "enigma/DORINFO1.DEF",
-                   "node2",
-                   [](const std::string& drop, int) {
-                     return Args{"2", drop + "/"};
-                   },
-                   false},
-        HostLaunch{"EnigmaSocketConnectsBack", "enigma.sh", Launch::connectBack, "door32.sys", "enigma/door32.sys",
-                   "node3",
-                   [](const std::string& drop, int port) {
-                     return Args{"3", drop + "/", std::to_string(port)};
-                   },
-                   false},
+                   "node2", [](const std::string& drop, int) { return Args{"2", drop + "/"}; }, false},
+        HostLaunch{
+            "EnigmaSocketConnectsBack", "enigma.sh", Launch::connectBack, "door32.sys", "enigma/door32.sys", "node3",
+            [](const std::string& drop, int port) { return Args{"3", drop + "/", std::to_string(port)}; }, false},
         HostLaunch{"MysticStdio", "mystic.sh", Launch::pty, "DOOR32.SYS", "door32/telnet_comm0_lf.sys", "temp1",
-                   [](const std::string& drop, int) {
-                     return Args{"1", drop};
-                   },
-                   false},
+                   [](const std::string& drop, int) { return Args{"1", drop}; }, false},
         HostLaunch{"WwivStdio", "wwiv.sh", Launch::pty, "dorinfo1.def", "enigma/DORINFO1.DEF", "temp1",
-                   [](const std::string& drop, int) {
-                     return Args{"stdio", drop + "/"};
-                   },
-                   false},
+                   [](const std::string& drop, int) { return Args{"stdio", drop + "/"}; }, false},
         HostLaunch{"WwivSocket", "wwiv.sh", Launch::socket, "dorinfo1.def", "enigma/DORINFO1.DEF", "temp2",
-                   [](const std::string& drop, int fd) {
-                     return Args{"fd", drop + "/", std::to_string(fd)};
-                   },
-                   true},
+                   [](const std::string& drop, int fd) { return Args{"fd", drop + "/", std::to_string(fd)}; }, true},
         HostLaunch{"WwivSockPort", "wwiv.sh", Launch::connectBack, "dorinfo1.def", "enigma/DORINFO1.DEF", "temp3",
-                   [](const std::string& drop, int port) {
-                     return Args{"port", drop + "/", std::to_string(port)};
-                   },
+                   [](const std::string& drop, int port) { return Args{"port", drop + "/", std::to_string(port)}; },
                    false},
         HostLaunch{"MaximusStdio", "maximus.sh", Launch::pty, "door32.sys", "door32/telnet.sys", "node1",
-                   [](const std::string& drop, int) {
-                     return Args{"1", drop};
-                   },
-                   false},
+                   [](const std::string& drop, int) { return Args{"1", drop}; }, false},
         HostLaunch{"MaximusSocket", "maximus.sh", Launch::socket, "door32.sys", "", "node2",
-                   [](const std::string& drop, int) {
-                     return Args{"2", drop, "socket"};
-                   },
-                   true}),
+                   [](const std::string& drop, int) { return Args{"2", drop, "socket"}; }, true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(UartModelTest, LoopbackWiresEachOutputToItsInput) {
   } cases[] = {{0x10, 0x00}, {0x11, 0x20}, {0x12, 0x10}, {0x14, 0x40}, {0x18, 0x80}, {0x1F, 0xF0}};
   for (const Case& c : cases) {
     out(MCR, c.mcr);
-    EXPECT_EQ(in(MSR)&0xF0, c.status) << std::hex << int(c.mcr);
+    EXPECT_EQ(in(MSR) & 0xF0, c.status) << std::hex << int(c.mcr);
   }
   EXPECT_TRUE(line.settings().dtr == false && line.settings().rts == false) << "outputs held off in loopback";
   out(THR, 'z');
@@ -93,10 +93,10 @@ TEST_F(UartModelTest, LoopbackWiresEachOutputToItsInput) {
 TEST_F(UartModelTest, RingIndicatorReportsOnlyItsTrailingEdge) {
   enterLoopback();
   out(MCR, 0x14);  // RI on
-  EXPECT_EQ(in(MSR)&0x0F, 0x00);
+  EXPECT_EQ(in(MSR) & 0x0F, 0x00);
   out(MCR, 0x10);  // RI off
-  EXPECT_EQ(in(MSR)&0x0F, 0x04);
-  EXPECT_EQ(in(MSR)&0x0F, 0x00) << "reading the register cleared the delta";
+  EXPECT_EQ(in(MSR) & 0x0F, 0x04);
+  EXPECT_EQ(in(MSR) & 0x0F, 0x00) << "reading the register cleared the delta";
 }
 
 TEST_F(UartModelTest, ModemStatusFollowsTheLineWithDeltaBits) {
@@ -139,13 +139,13 @@ TEST_F(UartModelTest, ThrEmptyIsRaisedByEnablingAndByEachByteLeaving) {
 
 TEST_F(UartModelTest, ReceiverHoldsOneByteAndTheLineKeepsTheRest) {
   line.callerSends("ab");
-  EXPECT_EQ(in(LSR)&0x01, 0x01);
+  EXPECT_EQ(in(LSR) & 0x01, 0x01);
   EXPECT_EQ(line.waitingForProgram(), 1u);
   EXPECT_EQ(in(RBR), 'a');
   EXPECT_EQ(in(RBR), 'b');
-  EXPECT_EQ(in(LSR)&0x01, 0x00);
+  EXPECT_EQ(in(LSR) & 0x01, 0x00);
   EXPECT_EQ(in(RBR), 'b') << "an empty receiver reads its last byte again";
-  EXPECT_EQ(in(LSR)&0x02, 0x00) << "bytes the receiver never took are no overrun";
+  EXPECT_EQ(in(LSR) & 0x02, 0x00) << "bytes the receiver never took are no overrun";
 }
 
 TEST_F(UartModelTest, ScratchRegisterKeepsItsValue) {
