@@ -4,10 +4,16 @@
 set -eu
 need=(g++ cmake make pkg-config libtelnet-dev)
 if [ "${1:-}" = test ]; then
-  need+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format man-db)
+  # git names the sources for the format check; clang-format-19 is the one
+  # formatter both Debian 12 and 13 ship.
+  need+=(git libgtest-dev libgmock-dev libbenchmark-dev clang clang-format-19 man-db)
   # The fuzzers need clang's runtime libraries, which clang only recommends.
   major=$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
-  [ -n "$major" ] || major=$(apt-cache depends clang 2>/dev/null | sed -n 's/.*Depends: clang-\([0-9]*\).*/\1/p' | head -n 1)
+  if [ -z "$major" ]; then
+    # Before clang is installed: the version Debian's clang package brings.
+    [ "$(id -u)" = 0 ] && [ -z "$(find /var/lib/apt/lists -name '*Packages' -print -quit 2>/dev/null)" ] && apt-get update
+    major=$(apt-cache depends clang 2>/dev/null | sed -n 's/.*Depends: clang-\([0-9]*\).*/\1/p' | head -n 1)
+  fi
   [ -n "$major" ] && need+=("libclang-rt-$major-dev")
 fi
 # The Debian package: Depends from the binaries, Debian's flags, the check.
@@ -22,9 +28,10 @@ done
 if [ "$(id -u)" = 0 ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq && apt-get install -y -qq "${missing[@]}" >/dev/null
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
 else
   echo "Missing Debian packages: ${missing[*]}" >&2
-  echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+  echo "Install them as root (su -c, or sudo where it is set up) with: apt-get install ${missing[*]}" >&2
   exit 1
 fi
