@@ -4,14 +4,18 @@
 # Sourced by distros.sh; every wait has a deadline.
 
 # term_start SESSION LOG COMMAND: runs COMMAND in a new pane; all it shows
-# is appended to LOG.
+# is appended to LOG, its exit status written to LOG.status (tmux's own
+# record of it is not always there when the pane is seen dead).
 term_start() {
   local session=$1 log=$2
   shift 2
+  printf '%s\n' "$*" >"$log.command"
+  rm -f "$log.status"
   tmux kill-session -t "$session" 2>/dev/null || true
   tmux new-session -d -s "$session" -x 80 -y 25 \; set-option -t "$session" remain-on-exit on
   tmux pipe-pane -t "$session" -o "cat >> '$log'"
-  tmux respawn-pane -k -t "$session" "$*"
+  tmux respawn-pane -k -t "$session" "bash '$log.command'; echo \$? > '$log.status'"
+  term_status=$log.status
 }
 
 # term_wait SESSION TEXT SECONDS: until TEXT is on the screen; fails when
@@ -40,8 +44,8 @@ term_type() {
 term_end() {
   local session=$1 deadline=$((SECONDS + $2))
   while [ $SECONDS -lt $deadline ]; do
-    if [ "$(tmux display-message -p -t "$session" '#{pane_dead}')" = 1 ]; then
-      tmux display-message -p -t "$session" '#{pane_dead_status}'
+    if [ -s "$term_status" ]; then
+      cat "$term_status"
       tmux kill-session -t "$session"
       return 0
     fi
