@@ -27,5 +27,5 @@ dpkg-deb -I "$deb"
 # lintian warns when it runs as root; its verdict is the same.
 tags=$(lintian --display-info "$deb" 2>&1 | grep -v 'running with root privileges' || true)
 echo "lintian: ${tags:-no tags}"
-lintian --fail-on error "$deb" >/dev/null 2>&1 || { echo "lintian found errors in $deb" >&2; exit 1; }
+lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || { echo "lintian found errors or warnings in $deb" >&2; exit 1; }
 echo "Package: $deb"

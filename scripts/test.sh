@@ -8,15 +8,24 @@ cd "$root"
 bash scripts/deps.sh test
 jobs=$(nproc)
 
+# Names each test that skipped itself and the reason it gave (ctest counts
+# them but does not say why).
+say_skipped() {
+  awk '/: Skipped$/ { getline why; next } /^\[  SKIPPED \] [^ ]+ \(/ { print "skipped: " $4 ": " why; why = "" }' \
+    "$1/Testing/Temporary/LastTest.log"
+}
+
 bash scripts/format.sh --check
 
 cmake --preset release -DTUMBLA_WERROR=ON >/dev/null
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release --output-on-failure -j"$jobs"
+say_skipped build/release
 
 cmake --preset asan -DTUMBLA_WERROR=ON >/dev/null
 cmake --build build/asan -j"$jobs"
 ctest --test-dir build/asan --output-on-failure -j"$jobs"
+say_skipped build/asan
 
 cmake --preset fuzz >/dev/null
 cmake --build build/fuzz -j"$jobs"
