@@ -64,7 +64,7 @@ step() {
   echo "== $label (log: $log)"
   "$@" >>"$log" 2>&1 || status=$?
   local verdict=pass
-  [ $status = 0 ] || { verdict="FAIL ($status)"; failed=1; tail -n 30 "$log"; }
+  [ $status = 0 ] || { verdict="FAIL ($status)"; failed=1; tail -n 30 "$log" | sed 's/\x1b\[[0-9;?]*[A-Za-z]//g'; }
   results+=("$(printf '%-9s %-6s %-17s %-10s %5ss' "${label%% *}" "$(echo "$label" | cut -d' ' -f2)" "$(echo "$label" | cut -d' ' -f3-)" "$verdict" $((SECONDS - start)))")
   return $status
 }
