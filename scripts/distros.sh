@@ -132,4 +132,6 @@ done
 echo
 echo "release   cc     step              result      time"
 printf '%s\n' "${results[@]}"
+passed=$(printf '%s\n' "${results[@]}" | grep -c ' pass ' || true)
+echo "distros: $passed passed, $((${#results[@]} - passed)) failed"
 exit $failed
