@@ -125,7 +125,8 @@ for release in "${releases[@]}"; do
       /bin/sh -c 'grep -q "JOHN SAMPLE" /srv/door/tumbla.dat && mkdir -p /srv/node/ra && cd /srv/node &&
         cp /usr/share/tumbla/caller/DOOR.SYS /usr/share/tumbla/dropmend.cfg . && PC_CONSOLE=none dropmend 0 ra /D &&
         grep -q "^JOHN" ra/dorinfo1.def' || continue
-    rm -rf "${work:?}/$installed"
+    # Kept only where a step failed, to look into.
+    rm -rf "${work:?}/$installed" "${work:?}/$name"
   done
 done
 
