@@ -7,7 +7,6 @@ namespace tumbla {
 
 namespace {
 
-constexpr std::uint16_t kPicCommand = 0x20;
 constexpr std::uint16_t kPicMask = 0x21;
 
 constexpr std::uint8_t kEightNoneOne = 0x03;  // line control: 8 data bits, no parity, 1 stop bit

@@ -71,7 +71,7 @@ TEST(LocalKeyDecode, ArrowsAreTheKeypadDigitsAndOtherExtendedKeysNothing) {
                                                 {kHome, -1}, {kEnd, -1},   {kPgUp, -1},  {kIns, -1},
                                                 {kDel, -1},  {kF1, -1},    {kF1 + 1, -1}};
   for (const auto& [scanCode, key] : cases) {
-    const auto decoded = decodeLocalKey(0, [scanCode] { return scanCode; });
+    const auto decoded = decodeLocalKey(0, [code = scanCode] { return code; });
     EXPECT_EQ(decoded ? *decoded : -1, key) << int(scanCode);
   }
   EXPECT_EQ(decodeLocalKey('P', [] { return -1; }), 'P');

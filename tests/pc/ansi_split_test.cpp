@@ -30,8 +30,9 @@ const char* const kStreams[] = {
     "\x1b[0;1;33;44m\x1b[17;6H12 \x1b[0;1;37;44mmin.",
     "\x1b[2J\x1b[0mYou are set\x1b[13;25HNow\x1b[K",
     "\x1b[5;10H\x1b[sabc\x1b[u\x1b[3Cd\x1b[2A\x1b[Be",
-    "\x1b[0;68;\"dir\";13pA\x1b[=7hB\x1b"
-    "CD",
+    // Split so that the escape \x1b does not take "CD" as more hex digits.
+    ("\x1b[0;68;\"dir\";13pA\x1b[=7hB\x1b"
+     "CD"),
     "\x1b[44m\x1b[2J\x1b[25;80HX\x1b[1;7mY",
 };
 
