@@ -1,16 +1,49 @@
 #include "converter/door32_sys.h"
+
+#include <cstddef>
+#include <string_view>
+
 #include "converter/writers/writers.h"
+#include "pc/dos/counted_string.h"
 
 namespace dropmend {
 
 namespace {
 
-// Line 10, the caller's emulation: 0 ASCII, 1 ANSI, 2 Avatar, 3 RIP,
-// 4 MaxGfx. Every one but plain ASCII draws ANSI colour; a line the file
-// lacks stays empty, a caller without colour.
+// Line 10, the caller's emulation: its number, or the word some hosts
+// write in its place (in any case). Every emulation but plain ASCII draws
+// ANSI colour.
+struct Emulation {
+  std::string_view number;
+  std::string_view word;  // in capitals; empty: none
+  bool colour;
+};
+// clang-format off
+constexpr Emulation kEmulations[] = {
+    {"0", "ASCII",  false},
+    {"1", "ANSI",   true},
+    {"2", "AVATAR", true},
+    {"3", "RIP",    true},
+    {"4", "",       true},  // MaxGfx, by its number only
+};
+// clang-format on
+
+bool isWord(std::string_view text, std::string_view upperWord) {
+  if (upperWord.empty() || text.size() != upperWord.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (pc::upperLetter(text[i]) != upperWord[i]) return false;
+  }
+  return true;
+}
+
+// A line the file lacks stays empty; a line that names no emulation is a
+// caller without colour.
 CountedString graphicsFromEmulation(std::string_view emulation) {
   if (emulation.empty()) return "";
-  return emulation == "1" || emulation == "2" || emulation == "3" || emulation == "4" ? "GR" : "NG";
+  for (const Emulation& e : kEmulations) {
+    if (emulation == e.number || isWord(emulation, e.word)) return e.colour ? "GR" : "NG";
+  }
+  return "NG";
 }
 
 }  // namespace
@@ -25,7 +58,7 @@ CountedString graphicsFromEmulation(std::string_view emulation) {
 //   line  7  alias
 //   line  8  security       securityLevel (5)
 //   line  9  minutes left   minutesLeft (4)
-//   line 10  emulation      graphicsMode
+//   line 10  emulation      graphicsMode (a number, or ANSI, AVATAR, RIP, ASCII)
 //   line 11  node           node (failure lines only)
 // The file has no city, phones, password or page length: those stay empty.
 void readDoor32SysLines(pc::TextReader& file, CallerRecord& caller, pc::Clock& clock) {

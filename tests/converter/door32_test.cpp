@@ -28,6 +28,11 @@ struct ReadingCase {
   std::vector<std::pair<Field, std::string>> expected;
 };
 
+// A telnet caller's file, LF line ends, with the given emulation line.
+std::string withEmulation(const std::string& emulation) {
+  return "2\n5\n38400\nHost\n1\nAnn Lee\nann\n20\n45\n" + emulation + "\n1\n";
+}
+
 const ReadingCase kReadingCases[] = {
     {"telnet caller",
      "2\r\n6\r\n38400\r\nHost 1.0\r\n1\r\nTest Caller\r\ntester\r\n100\r\n256\r\n1\r\n1\r\n",
@@ -71,7 +76,19 @@ const ReadingCase kReadingCases[] = {
       {&CallerRecord::securityLevel, "10"},
       {&CallerRecord::minutesLeft, "30"},
       {&CallerRecord::graphicsMode, "NG"}}},
-    {"emulations", "2\r\n5\r\n9600\r\n\r\n\r\n\r\n\r\n\r\n\r\n4\r\n", {{&CallerRecord::graphicsMode, "GR"}}},
+    // Line 10 as a number or as the word for it, in any case; anything
+    // else is a caller without colour.
+    {"emulation 4", withEmulation("4"), {{&CallerRecord::graphicsMode, "GR"}}},
+    {"emulation ANSI", withEmulation("ANSI"), {{&CallerRecord::graphicsMode, "GR"}}},
+    {"emulation ansi", withEmulation("ansi"), {{&CallerRecord::graphicsMode, "GR"}}},
+    {"emulation Avatar", withEmulation("Avatar"), {{&CallerRecord::graphicsMode, "GR"}}},
+    {"emulation RIP", withEmulation("RIP"), {{&CallerRecord::graphicsMode, "GR"}}},
+    {"emulation ASCII", withEmulation("ASCII"), {{&CallerRecord::graphicsMode, "NG"}}},
+    {"emulation ascii", withEmulation("ascii"), {{&CallerRecord::graphicsMode, "NG"}}},
+    {"emulation 5", withEmulation("5"), {{&CallerRecord::graphicsMode, "NG"}}},
+    {"emulation VT100", withEmulation("VT100"), {{&CallerRecord::graphicsMode, "NG"}}},
+    {"emulation ANS", withEmulation("ANS"), {{&CallerRecord::graphicsMode, "NG"}}},
+    {"emulation ANSIX", withEmulation("ANSIX"), {{&CallerRecord::graphicsMode, "NG"}}},
     {"an empty file is a local call with empty fields",
      "",
      {{&CallerRecord::localRemote, "LOCAL"},
