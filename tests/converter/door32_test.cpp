@@ -239,6 +239,13 @@ const HostCaller kHostCallers[] = {
         textLine("dorinfo1.def", 7, "Test"), textLine("dorinfo1.def", 8, "Caller"),
         textLine("dorinfo1.def", 12, "546")}},
       {"4", {textLine("door.sys", 1, "COM1:"), textLine("door.sys", 2, "115200"), textLine("door.sys", 19, "546")}}}},
+    // Maximus NG's own file: LF line ends, the emulation as the word ANSI.
+    {"maximus/node01/door32.sys",
+     {{"0",
+       {textLine("dorinfo1.def", 4, "COM1"), textLine("dorinfo1.def", 5, "57600 BAUD,N,8,1"),
+        textLine("dorinfo1.def", 7, "Test"), textLine("dorinfo1.def", 8, "Caller"), textLine("dorinfo1.def", 10, "1"),
+        textLine("dorinfo1.def", 11, "20"), textLine("dorinfo1.def", 12, "60")}},
+      {"4", {textLine("door.sys", 1, "COM1:"), textLine("door.sys", 19, "60"), textLine("door.sys", 20, "GR")}}}},
     // A caller with one name at 115200: both stay whole in every text file.
     {"door32/one_word_mixed.sys",
      {{"0",
