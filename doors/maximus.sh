@@ -1,11 +1,13 @@
 #!/bin/sh
-# Tumbla as a Maximus NG door.
+# Tumbla as a Maximus NG door: a menu [[option]] whose arguments are
 #
-#   maximus.sh NODE DROPDIR           the caller on stdin/stdout
-#   maximus.sh NODE DROPDIR socket    the caller's socket, the handle on DOOR32.SYS line 2
+#   maximus.sh %k %#            command = "xtern_run"     the caller on stdin/stdout (a pty)
+#   maximus.sh %k %# socket     command = "xtern_door32"  the caller's socket, its number on DOOR32.SYS line 2
 #
-# On stdio Maximus speaks telnet to the caller itself: no ",telnet". The
-# socket is the telnet connection itself: ",telnet".
+# %k is the node number, %# the node's directory (run/tmp/node01, node0a
+# for node 10), where Maximus writes door32.sys. On both routes the door
+# gets the caller's raw telnet stream (Maximus only passes the bytes on), so
+# both frame telnet: ",telnet".
 set -u
 
 door=${TUMBLA_DOOR:-/bbs/doors/tumbla}  # tumbla.cfg, dropmend.cfg, tumbla.dat; edit for your door directory
@@ -13,8 +15,8 @@ PATH=${TUMBLA_BIN:+$TUMBLA_BIN:}/usr/local/bin:/usr/bin:/bin
 export PATH
 
 node=$1
-drop=$2
-door32=$(find "$drop" -maxdepth 1 -iname door32.sys -print 2>/dev/null | head -n 1)
+drop=${2%/}
+door32=$(find "$drop/" -maxdepth 1 -iname door32.sys -print 2>/dev/null | head -n 1)
 if [ -z "$door32" ]; then
   echo "maximus.sh: no DOOR32.SYS in $drop" >&2
   exit 66
@@ -23,7 +25,7 @@ if [ "${3:-}" = socket ]; then
   handle=$(sed -n '2{s/\r$//;p;q}' "$door32")
   com=fd:$handle,telnet
 else
-  com=stdio
+  com=stdio,telnet
 fi
 
 dorinfo=$door/node$node

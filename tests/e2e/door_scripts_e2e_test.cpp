@@ -2,9 +2,12 @@
 // on a pseudo-terminal with the caller on stdin/stdout, with the caller's
 // socket inherited, or connecting back to a port the host gives. Each plays
 // a whole game; a second call hangs up in the middle of one and is logged
-// once.
+// once. Where the door is at the end of the caller's raw telnet stream the
+// caller is a telnet client: CR NUL for Enter, its window size reported in
+// the middle of the game.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -30,6 +33,14 @@ std::string hostFixture(const std::string& name) {
 
 std::string directoryOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
+// A text file with its second line replaced, its line ends kept.
+std::string withLineTwo(const std::string& text, const std::string& line) {
+  const std::size_t from = text.find('\n') + 1;
+  std::size_t to = text.find('\n', from);
+  if (to != std::string::npos && to > from && text[to - 1] == '\r') --to;
+  return text.substr(0, from) + line + text.substr(to);
+}
+
 // A telnet negotiation (IAC and WILL, WONT, DO or DONT) in raw bytes.
 bool hasNegotiation(const std::string& bytes) {
   for (const char* command : {"\xFF\xFB", "\xFF\xFC", "\xFF\xFD", "\xFF\xFE"}) {
@@ -50,16 +61,20 @@ class Caller {
     return waitFor([&](const pc::ScreenModel& s) { return s.dump().find(text) != std::string::npos; });
   }
   virtual std::string shown() = 0;
+  // Everything the door sent, telnet commands taken out.
+  virtual std::string received() = 0;
   // Whether the door sent telnet negotiation on the line.
   virtual bool sawTelnet() = 0;
 };
 
 // The door on a pseudo-terminal that is the caller's line; the host's
-// hang-up reaches it as SIGHUP.
+// hang-up reaches it as SIGHUP. With `telnet` the host passes the raw
+// telnet stream on through the pseudo-terminal.
 class PtyCaller final : public Caller {
  public:
-  PtyCaller(const std::vector<std::string>& argv, const std::string& dir, const std::vector<std::string>& env)
-      : door_(argv, dir, env) {}
+  PtyCaller(const std::vector<std::string>& argv, const std::string& dir, const std::vector<std::string>& env,
+            bool telnet)
+      : door_(argv, dir, env), telnet_(telnet) {}
   void type(const std::string& keys) override { door_.type(keys); }
   bool waitFor(const std::function<bool(const pc::ScreenModel&)>& done) override {
     return door_.waitUntil([&](const std::string& out) { return done(render(out)); });
@@ -67,16 +82,23 @@ class PtyCaller final : public Caller {
   void hangUp() override { door_.signal(SIGHUP); }
   int end() override { return door_.wait(); }
   std::string shown() override { return render(door_.output()).dump(); }
+  std::string received() override { return data(door_.output()); }
   bool sawTelnet() override { return hasNegotiation(door_.output()); }
 
  private:
-  static pc::ScreenModel render(const std::string& out) {
+  std::string data(const std::string& out) const {
+    if (!telnet_) return out;
+    std::string commands;
+    return e2e::withoutTelnet(out, commands);
+  }
+  pc::ScreenModel render(const std::string& out) const {
     pc::ScreenModel screen;
     pc::AnsiInterpreter ansi(screen);
-    ansi.write(out);  // code page 437, as the door sent it
+    ansi.write(data(out));  // code page 437, as the door sent it
     return screen;
   }
   e2e::PtyProcess door_;
+  bool telnet_;
 };
 
 // The door with the caller on TCP: a socket it inherits or a port it
@@ -95,6 +117,7 @@ class TcpCallerEnd final : public Caller {
   void hangUp() override { caller_.hangUp(); }
   int end() override { return door_->wait(); }
   std::string shown() override { return caller_.screen().dump(); }
+  std::string received() override { return caller_.received(); }
   bool sawTelnet() override { return !telnetCommands_.empty(); }
 
  private:
@@ -129,11 +152,11 @@ struct HostLaunch {
   const char* name;
   const char* script;
   Launch launch;
-  const char* dropName;     // the file the host writes
-  const char* fixture;      // its content, from tests/fixtures/hosts, or "" for a DOOR32.SYS made here
+  const char* dropName;     // the file the host writes, or "" where the fixture is its whole node directory
+  const char* fixture;      // from tests/fixtures/hosts: the file's content, or a node directory
   const char* nodeDirName;  // the drop directory's own name
   std::function<std::vector<std::string>(const std::string& drop, int socketOrPort)> args;
-  bool telnet;  // the door speaks telnet on the line
+  bool telnet;  // the door speaks telnet on the line: it has the caller's raw telnet stream
 };
 void PrintTo(const HostLaunch& h, std::ostream* os) { *os << h.name; }
 
@@ -146,12 +169,24 @@ struct Call {
     std::filesystem::create_directories(drop);
   }
 
-  void writeDropFile(int socket) {
-    const std::string content =
-        *host.fixture != '\0' ? hostFixture(host.fixture)
-                              : "2\r\n" + std::to_string(socket) +
-                                    "\r\n38400\r\nMaximus\r\n1\r\nTest Caller\r\ntester\r\n100\r\n60\r\n1\r\n1\r\n";
-    std::ofstream(drop + "/" + host.dropName, std::ios::binary) << content;
+  // The host's drop files; a DOOR32.SYS names the socket the host gives
+  // the door on its line 2.
+  void writeDropFiles(int socket) {
+    if (*host.dropName != '\0') {
+      std::ofstream(drop + "/" + host.dropName, std::ios::binary) << hostFixture(host.fixture);
+    } else {
+      for (const auto& file :
+           std::filesystem::directory_iterator(std::string(TEST_FIXTURES) + "/hosts/" + host.fixture))
+        std::filesystem::copy_file(file.path(), drop + "/" + file.path().filename().string());
+    }
+    if (host.launch != Launch::socket) return;
+    for (const auto& file : std::filesystem::directory_iterator(drop)) {
+      if (::strcasecmp(file.path().filename().c_str(), "door32.sys") != 0) continue;
+      std::ifstream in(file.path(), std::ios::binary);
+      const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      in.close();
+      std::ofstream(file.path(), std::ios::binary) << withLineTwo(content, std::to_string(socket));
+    }
   }
 
   std::unique_ptr<Caller> start() {
@@ -159,10 +194,10 @@ struct Call {
     const std::vector<std::string> env = {
         "TUMBLA_DOOR=" + door.path(), "TUMBLA_BIN=" + directoryOf(TUMBLA_BINARY) + ":" + directoryOf(DROPMEND_BINARY)};
     if (host.launch == Launch::pty) {
-      writeDropFile(0);
+      writeDropFiles(0);
       std::vector<std::string> argv{script};
       for (const std::string& a : host.args(drop, 0)) argv.push_back(a);
-      return std::make_unique<PtyCaller>(argv, door.path(), env);
+      return std::make_unique<PtyCaller>(argv, door.path(), env, host.telnet);
     }
     auto caller = std::make_unique<TcpCallerEnd>();
     const int port = caller->tcp().listen();
@@ -172,7 +207,7 @@ struct Call {
       EXPECT_TRUE(pair.connectTo(port));
       given = pair.doorFd;
     }
-    writeDropFile(given);
+    writeDropFiles(given);
     std::vector<std::string> argv{script};
     for (const std::string& a : host.args(drop, given)) argv.push_back(a);
     caller->start(argv, door.path(), env);  // the door inherits its end of the socket
@@ -201,28 +236,39 @@ int logEntries(const std::string& log) {
 
 class DoorScript : public ::testing::TestWithParam<HostLaunch> {};
 
+// A telnet client's window size report, 80 by 25: were it taken for keys,
+// its 50 would be a P and show the NumLock warning.
+const std::string kWindowSize("\xFF\xFA\x1F\x00\x50\x00\x19\xFF\xF0", 9);
+
 TEST_P(DoorScript, PlaysAWholeGame) {
   Call call(GetParam());
   auto caller = call.start();
+  // A telnet client sends CR NUL for Enter.
+  const std::string enter = GetParam().telnet ? std::string("\r\0", 2) : "\r";
   ASSERT_TRUE(caller->waitForText("Please Select One")) << caller->shown();
+  EXPECT_EQ(caller->received().find("Black-and-White"), std::string::npos) << "the caller has colour";
   caller->type("s");
   ASSERT_TRUE(caller->waitForText("Roll...")) << caller->shown();
-  caller->type("\r");
+  caller->type(enter);
   for (int turn = 1; turn <= 13; ++turn) {
     ASSERT_TRUE(caller->waitFor([&](const pc::ScreenModel& s) { return showsTurn(s, turn); }))
         << "turn " << turn << "\n"
         << caller->shown();
     // The arrows as the caller's terminal sends them: down on die 1, right
-    // three times, down on die 4; the roll; then category `turn`.
-    std::string keys = "\x1b[B\x1b[C\x1b[C\x1b[C\x1b[B\r\r";
+    // three times, down on die 4 (the window resized in the middle of the
+    // game); the roll; then category `turn`.
+    std::string keys = "\x1b[B\x1b[C\x1b[C\x1b[C";
+    if (GetParam().telnet && turn == 7) keys += kWindowSize;
+    keys += "\x1b[B" + enter + enter;
     for (int i = 1; i < turn; ++i) keys += "\x1b[B";
-    caller->type(keys + "\rY");
+    caller->type(keys + enter + "Y");
   }
   ASSERT_TRUE(caller->waitForText("to see High Scores.")) << caller->shown();
-  caller->type("\r");
+  caller->type(enter);
   ASSERT_TRUE(caller->waitForText("Top Ten")) << caller->shown();
-  caller->type("\r");
+  caller->type(enter);
   EXPECT_EQ(caller->end(), 0);
+  EXPECT_EQ(caller->received().find("Turn NumLock on!"), std::string::npos) << "no stray key";
   EXPECT_EQ(caller->sawTelnet(), GetParam().telnet) << "telnet from the door only where it ends the connection";
   EXPECT_NE(call.door.read("tumbla.dat"), "") << "the game was recorded";
   EXPECT_EQ(call.door.read("tumbla.log"), "") << "no carrier was lost";
@@ -267,10 +313,12 @@ INSTANTIATE_TEST_SUITE_P(
         HostLaunch{"WwivSockPort", "wwiv.sh", Launch::connectBack, "dorinfo1.def", "enigma/DORINFO1.DEF", "temp3",
                    [](const std::string& drop, int port) { return Args{"port", drop + "/", std::to_string(port)}; },
                    false},
-        HostLaunch{"MaximusStdio", "maximus.sh", Launch::pty, "door32.sys", "door32/telnet.sys", "node1",
-                   [](const std::string& drop, int) { return Args{"1", drop}; }, false},
-        HostLaunch{"MaximusSocket", "maximus.sh", Launch::socket, "door32.sys", "", "node2",
-                   [](const std::string& drop, int) { return Args{"2", drop, "socket"}; }, true}),
+        // Maximus gives its node directory (%#) without a slash; node 10's
+        // is node0a.
+        HostLaunch{"MaximusStdio", "maximus.sh", Launch::pty, "", "maximus/node01", "node01",
+                   [](const std::string& drop, int) { return Args{"1", drop}; }, true},
+        HostLaunch{"MaximusSocketOnNodeTen", "maximus.sh", Launch::socket, "", "maximus/node01", "node0a",
+                   [](const std::string& drop, int) { return Args{"10", drop + "/", "socket"}; }, true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
