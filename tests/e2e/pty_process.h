@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -73,13 +74,22 @@ class PtyProcess {
   void type(const std::string& keys) { [[maybe_unused]] auto n = ::write(master_, keys.data(), keys.size()); }
   void signal(int sig) { ::kill(pid_, sig); }
 
-  // Waits for the end of the program; returns its exit code, or 128 + signal.
-  int wait() {
+  // Waits for the end of the program; returns its exit code, or 128 + signal,
+  // or kStillRunning when it had not ended by the guard (then it is killed).
+  static constexpr int kStillRunning = -1;
+  int wait(int guardMs = 30000) {
     int status = 0;
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(guardMs);
     for (;;) {
       readSome(20);
       const pid_t done = ::waitpid(pid_, &status, WNOHANG);
       if (done == pid_) break;
+      if (std::chrono::steady_clock::now() > guard) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        exited_ = true;
+        return kStillRunning;
+      }
     }
     exited_ = true;
     status_ = status;
