@@ -2,8 +2,10 @@
 // The player records of one call: where the player file is and what the
 // start-up's look into it found. The program entry owns them.
 
+#include <optional>
 #include <string>
 
+#include "game/league/league_file.h"
 #include "game/play/dice_set.h"
 #include "game/records/player_lookup.h"
 #include "game/shell/terminal.h"
@@ -13,6 +15,9 @@ namespace tumbla {
 struct Records {
   std::string playerFile = "tumbla.dat";  // a DOS name: in the DOS's current directory
   PlayerLookup lookup;
+  // The league this board is in: read at start-up from the league file;
+  // none without one (the game is then exactly the game of one board).
+  std::optional<LeagueConfig> league;
 };
 
 // The caller's record, the month's best game, and a new month's restart.

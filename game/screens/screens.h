@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/league/league_table.h"
+#include "game/records/bulletin.h"
 #include "game/records/records.h"
 #include "game/records/top_ten_table.h"
 #include "game/shell/terminal.h"
@@ -29,5 +31,13 @@ void showTopTen(Terminal& term, const Records& records);
 // What the top-ten screen paints, without the prompt for Enter: the
 // fixed screen, the ten rows, the highest game.
 screen::Canvas topTenCanvas(const TopTenTable& top);
+
+// The league's top ten (a board in a league only); waits for Enter itself.
+void showLeagueTopTen(Terminal& term, const LeagueTopTen& top);
+screen::Canvas leagueTopTenCanvas(const LeagueTopTen& top);
+// The league's top ten as a bulletin of the form asked for.
+std::string leagueBulletin(BulletinForm form, const LeagueTopTen& top);
+// The menu's line for the league: "[L]eague Top Ten" in the dice box.
+void sendLeagueChoice(Terminal& term);
 
 }  // namespace tumbla

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/records/top_ten_table.h"
+#include "game/screens/banner.h"
 #include "game/screens/screens.h"
 #include "screen/layout.h"
 #include "screen/text.h"
@@ -20,15 +21,6 @@ constexpr Attr kRank = sgr("0;1;32");
 constexpr Attr kRecord = sgr("1;37");
 constexpr Attr kPlaceholder = sgr("1;30");
 constexpr Attr kPrompt = sgr("1;34");
-
-// TUMBLA in block letters: '#' a full block, ',' a lower half, '\'' an
-// upper half.
-constexpr std::string_view kBannerRows[] = {
-    "##### #   # #, ,# ####, #     ,###,",
-    "  #   #   # # ' # #,,,' #     #   #",
-    "  #   #   # #   # #   # #     #####",
-    "  #   '###' #   # ####' ##### #   #",
-};
 
 constexpr Text kLabels[] = {
     {5, 32, kTitle, "- Top Ten Scores -"},
@@ -55,16 +47,7 @@ constexpr encoding::Passes kLayers =
 // highest game, 9 a rule, 10 the column heads, 11 a rule, 12-21 the ranks.
 Canvas topTenCanvas() {
   Canvas c;
-  for (int r = 0; r < 4; ++r) {
-    int col = 23;
-    for (char cell : kBannerRows[r]) {
-      const glyph::Glyph g = cell == '#'    ? glyph::fullBlock
-                             : cell == ','  ? glyph::lowerHalf
-                             : cell == '\'' ? glyph::upperHalf
-                                            : ' ';
-      c.put(1 + r, col++, kBanner, g);
-    }
-  }
+  paintBanner(c, kBanner);
   paint(c, kLabels);
   c.put(8, 34, kBanner, glyph::square);
   c.put(8, 47, kBanner, glyph::square);

@@ -8,6 +8,7 @@
 #include "game/serial/serial_port.h"
 #include "game/shell/bulletin_command.h"
 #include "game/shell/help_text.h"
+#include "game/shell/league_command.h"
 #include "game/shell/shell.h"
 #include "pc/host/build_info.h"
 #include "pc/host/host_pc.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     std::fputs(text.c_str(), stdout);
     return 0;
   }
+  if (tumbla::isLeagueCommand(params)) return tumbla::runLeagueCommand(params);
   if (!params.empty() && params[0] == "--bulletin") return tumbla::runBulletin(params);
   std::string error;
   auto host = pc::HostPc::start(error, "tumbla");

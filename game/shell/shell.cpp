@@ -7,6 +7,7 @@
 
 #include "game/play/turn_play.h"
 #include "game/screens/screens.h"
+#include "game/shell/league_shell.h"
 #include "game/shell/start_failure.h"
 #include "pc/dos/error_report.h"
 #include "pc/dos/exit_codes.h"
@@ -181,6 +182,7 @@ void startUp(Call& call, Game& game, Records& records, const std::vector<std::st
   if (const std::string failure = checkPlayerFile(pc.dos(), records); !failure.empty()) {
     endWithFailure(pc, failure, pc::kExitCannotWrite);
   }
+  loadLeague(pc, records);
   setUpSerial(term);
   term.startTimeWatch();
   if (const std::string failure = lookUpPlayer(term, records); !failure.empty()) {
@@ -194,18 +196,30 @@ void startUp(Call& call, Game& game, Records& records, const std::vector<std::st
 
 void runMainMenu(Call& call, Game& game, Records& records) {
   Terminal& term = call.term;
-  sendMenuScreen(term);
+  // A board in a league has one more choice, under the menu box.
+  const auto sendMenu = [&term, &records](bool whole) {
+    if (whole) sendMenuScreen(term);
+    if (records.league) sendLeagueChoice(term);
+  };
+  sendMenu(true);
   for (;;) {
     switch (term.readKey()) {
       case 'I':
         showInstructions(term);
+        sendMenu(false);
         break;
       case 'S':
         if (checkOncePerDay(term, records)) startGame(call, game, records);
         return;
       case 'H':
         showTopTen(term, records);
-        sendMenuScreen(term);
+        sendMenu(true);
+        break;
+      case 'L':
+        if (!records.league) break;
+        showLeagueTopTen(term, leagueTopTenNow(term.pc().dos(), term.pc().clock(), term.pc().errors(), *records.league,
+                                               records.playerFile));
+        sendMenu(true);
         break;
       case 'E':
         return;
@@ -262,6 +276,11 @@ void watchTime(Call& call) {
 void finishGame(Terminal& term, const Game& game, const Records& records) {
   const std::string failure = recordGame(term, game.card, records);
   if (!failure.empty()) term.pc().errors().report(failure);  // at once: the caller may hang up
+  // The game's standings go out to the league, and what came in is taken.
+  if (failure.empty() && records.league) {
+    pc::Pc& pc = term.pc();
+    syncLeague(pc.dos(), pc.clock(), pc.errors(), *records.league, records.playerFile, true);
+  }
   sendPointsBox(term);
   const screen::Attr text = sgr("0;1;37;44"), key = sgr("0;1;33;44");
   ScreenText()
