@@ -2,11 +2,13 @@
 # Installs what a fresh Debian machine lacks to build and test (as root), or
 # names it (as anyone else). Usage: deps.sh [test|package|screenshots]
 set -eu
-need=(g++ cmake make pkg-config libtelnet-dev)
+need=(g++ cmake make pkg-config libtelnet-dev libsodium-dev)
 if [ "${1:-}" = test ]; then
   # git names the sources for the format check; clang-format-19 is the one
   # formatter both Debian 12 and 13 ship.
   need+=(git libgtest-dev libgmock-dev libbenchmark-dev clang clang-format-19 man-db)
+  # The league's end-to-end test carries its packets with binkd.
+  need+=(binkd)
   # The fuzzers need clang's runtime libraries, which clang only recommends.
   major=$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
   if [ -z "$major" ]; then
