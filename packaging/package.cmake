@@ -22,7 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 turns, one game per caller per day, a monthly player file with a top-ten
 table that can also be written out as an ANSI, text or HTML bulletin. The
 caller plays over telnet, a socket or a modem line while the sysop watches
-the same screens on the console.
+the same screens on the console. Boards can form a league: each board's
+standings travel to the others as signed packets over binkd, and the
+league's top ten shows every board's players.
 
 Dropmend converts the drop file a BBS writes (CALLINFO.BBS, DOOR.SYS or
 DOOR32.SYS) into the drop files and user records that doors made for other

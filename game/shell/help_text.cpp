@@ -14,6 +14,9 @@ constexpr pc::HelpRow kParameters[] = {
 
 constexpr pc::HelpRow kOptions[] = {
     {"--bulletin ans|txt|html FILE", "writes this month's top ten as a bulletin"},
+    {"--bulletin ... --league", "the same for the league's top ten"},
+    {"--league-keygen [DIR]", "makes the board's league keys in the door directory"},
+    {"--league-sync DIR", "takes in and sends the league's packets"},
     {"--help", "this text"},
     {"--version", "the version, and whether telnet framing is built in"},
 };
@@ -34,7 +37,8 @@ constexpr pc::HelpRow kExitCodes[] = {
 
 std::string helpText() {
   return "Usage: tumbla <path1> <path2>\n"
-         "       tumbla --bulletin ans|txt|html FILE\n"
+         "       tumbla --bulletin ans|txt|html FILE [--league]\n"
+         "       tumbla --league-keygen [DIR] | --league-sync DIR\n"
          "       tumbla --help | --version\n"
          "\n"
          "A five-dice door game. Run it from the door's own directory: the player file\n"

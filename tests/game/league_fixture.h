@@ -43,11 +43,19 @@ struct LeagueFixture {
 
   // The league file of board a, with `more` lines at its end.
   void writeLeagueFile(const std::string& more) {
-    door.write("tumbla-league.cfg", "# board a\nleague Test League\nboard a\n"
-                                    "member a " + toHex(a.publicKey) + " Alpha Board\n"
-                                    "member b " + toHex(b.publicKey) + " Beta Board\n"
-                                    "member c " + toHex(c.publicKey) + " Gamma Board\n"
-                                    "send b to-b\nsend c to-c\nreceive from\n" + more);
+    door.write("tumbla-league.cfg",
+               "# board a\nleague Test League\nboard a\n"
+               "member a " +
+                   toHex(a.publicKey) +
+                   " Alpha Board\n"
+                   "member b " +
+                   toHex(b.publicKey) +
+                   " Beta Board\n"
+                   "member c " +
+                   toHex(c.publicKey) +
+                   " Gamma Board\n"
+                   "send b to-b\nsend c to-c\nreceive from\n" +
+                   more);
     std::string failure;
     readLeagueFile(door.path(), config, failure);
   }

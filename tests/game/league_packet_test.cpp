@@ -65,9 +65,9 @@ TEST(LeagueFile, NamesLoseTheirControlCharacters) {
   const std::string key(64, 'a');
   LeagueConfig config;
   std::string failure;
-  ASSERT_EQ(parseLeagueFile("league \x1b[2JDice\nboard a\nmember a " + key + " A\x07\x1b[31m  Board\n", config,
-                            failure),
-            LeagueFileState::read)
+  ASSERT_EQ(
+      parseLeagueFile("league \x1b[2JDice\nboard a\nmember a " + key + " A\x07\x1b[31m  Board\n", config, failure),
+      LeagueFileState::read)
       << failure;
   EXPECT_EQ(config.league, "[2JDice");
   EXPECT_EQ(config.members[0].name, "A [31m Board");
@@ -78,9 +78,12 @@ TEST(PacketName, OnlyAPacketsOwnNameIsOne) {
     const char* name;
     bool packet;
   } kCases[] = {
-      {"b-1.tlg", true},       {"board123-99.tlg", true}, {"b-01.tlg", false},     {"B-1.tlg", false},
-      {"../b-1.tlg", false},   {"b/../c-1.tlg", false},   {"b-1.tlg.tmp", false},  {"b-.tlg", false},
-      {"-1.tlg", false},       {"b-1-2.tlg", false},      {"b-1x.tlg", false},     {"b-1.TLG", false},
+      {"b-1.tlg", true},          {"board123-99.tlg", true},
+      {"b-01.tlg", false},        {"B-1.tlg", false},
+      {"../b-1.tlg", false},      {"b/../c-1.tlg", false},
+      {"b-1.tlg.tmp", false},     {"b-.tlg", false},
+      {"-1.tlg", false},          {"b-1-2.tlg", false},
+      {"b-1x.tlg", false},        {"b-1.TLG", false},
       {"ninechars-1.tlg", false}, {"b-1234567890123456789.tlg", false},
   };
   for (const auto& c : kCases) EXPECT_EQ(parsePacketName(c.name).has_value(), c.packet) << c.name;
@@ -170,8 +173,8 @@ TEST(Packet, EveryFaultIsRefusedWithItsReason) {
        PacketVerdict::malformed},
       {"a best game over the total", signedBody(f, [](std::string& s) { replace(s, "150 150", "151 150"); }), "b",
        PacketVerdict::malformed},
-      {"a total of ten digits",
-       signedBody(f, [](std::string& s) { replace(s, "200 400", "200 4000000000"); }), "b", PacketVerdict::malformed},
+      {"a total of ten digits", signedBody(f, [](std::string& s) { replace(s, "200 400", "200 4000000000"); }), "b",
+       PacketVerdict::malformed},
       {"a number with a sign", signedBody(f, [](std::string& s) { replace(s, "200 400", "+200 400"); }), "b",
        PacketVerdict::malformed},
       {"no name", signedBody(f, [](std::string& s) { replace(s, " Player One b", " \x01\x02"); }), "b",

@@ -138,7 +138,8 @@ TEST_F(InALeague, ARejectedPacketIsLoggedWithItsReason) {
   league.drop(LeagueFixture::packetOf("b", 9), league.c.secretKey, "b-9.tlg");
   const LeagueTopTen top = leagueTopTenNow(f.t.dos, f.t.clock, f.t.pc.errors(), *f.records.league, "tumbla.dat");
   const std::string log = f.t.pc.errors().reported();
-  EXPECT_NE(log.find("league packet b-9.tlg from " + league.door.path() + "/from rejected: the signature does not "
+  EXPECT_NE(log.find("league packet b-9.tlg from " + league.door.path() +
+                     "/from rejected: the signature does not "
                      "verify with the public key of b"),
             std::string::npos)
       << log;

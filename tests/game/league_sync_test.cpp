@@ -69,7 +69,8 @@ TEST(TakePackets, TakesANewerPacketAndRefusesAReplayALateOneAndADuplicate) {
     EXPECT_TRUE(f.rejectedAside(name)) << name;
     EXPECT_EQ(totalOf(standings(f), "Player One b"), 700);
   }
-  EXPECT_TRUE(fs::exists(f.door.path() + "/tumbla-league/rejected/" + sevenName + ".1")) << "the same name twice: both kept";
+  EXPECT_TRUE(fs::exists(f.door.path() + "/tumbla-league/rejected/" + sevenName + ".1"))
+      << "the same name twice: both kept";
 }
 
 TEST(TakePackets, APacketChangesOnlyItsOwnBoardsRows) {
@@ -137,15 +138,16 @@ TEST(TakePackets, LastMonthsRowsAreNotThisMonthsStandings) {
 TEST(TakePackets, LeavesOtherFilesAloneAndFollowsNoLink) {
   LeagueFixture f;
   f.door.write("secret.txt", "the sysop's secret");
-  for (const char* name : {"00010064.pkt", ".b-5.tlg", "b-5.tlg.tmp", "readme"}) f.door.write(std::string("from/") + name, "x");
+  for (const char* name : {"00010064.pkt", ".b-5.tlg", "b-5.tlg.tmp", "readme"})
+    f.door.write(std::string("from/") + name, "x");
   ASSERT_EQ(::symlink(f.door.file("secret.txt").c_str(), f.door.file("from/b-9.tlg").c_str()), 0);
   fs::create_directories(f.door.path() + "/from/c-3.tlg");  // a folder under a packet's name
   const SyncResult r = f.take();
   EXPECT_TRUE(r.taken.empty());
   ASSERT_EQ(r.rejected.size(), 2u);
   for (const RejectedPacket& p : r.rejected) EXPECT_NE(p.reason.find("cannot be read"), std::string::npos) << p.reason;
-  EXPECT_EQ(filesIn(f.door.path() + "/from"), (std::vector<std::string>{".b-5.tlg", "00010064.pkt", "b-5.tlg.tmp",
-                                                                         "readme"}));
+  EXPECT_EQ(filesIn(f.door.path() + "/from"),
+            (std::vector<std::string>{".b-5.tlg", "00010064.pkt", "b-5.tlg.tmp", "readme"}));
   EXPECT_EQ(f.door.read("secret.txt"), "the sysop's secret");
   EXPECT_TRUE(fs::is_symlink(f.door.path() + "/tumbla-league/rejected/b-9.tlg")) << "the link itself moved aside";
 }
