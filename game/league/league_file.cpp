@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "game/shell/drop_file_info.h"
 
@@ -36,7 +37,7 @@ std::string word(std::string& rest) {
 
 std::string hostFolder(const std::string& doorDirectory, const std::string& folder) {
   if (folder.empty() || folder[0] == '/' || doorDirectory.empty()) return folder;
-  return doorDirectory + "/" + folder;
+  return std::filesystem::path(doorDirectory + "/" + folder).lexically_normal().string();
 }
 
 }  // namespace

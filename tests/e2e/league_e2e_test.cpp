@@ -45,6 +45,13 @@ int linesStarting(const std::string& text, const std::string& start) {
   return n;
 }
 
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 // The file name a packet travels under, from its sequence line.
 std::string packetNameOf(const std::string& packet) {
   const std::size_t board = packet.find("\nboard ") + 7;
@@ -258,6 +265,10 @@ TEST_F(LeagueOverBinkd, ThreeBoardsSendingToEachOther) {
     show("direct: " + board->id + " after the poll", after);
     expectEveryPlayerOnce(after);
   }
+  // The league's bulletin shows the same rows as the screen.
+  const e2e::Ran bulletin = e2e::runProgram({TUMBLA_BINARY, "--bulletin", "txt", "-", "--league"}, boards_[1]->door);
+  ASSERT_EQ(bulletin.exitCode, 0) << bulletin.output;
+  expectEveryPlayerOnce(linesOf(bulletin.output));
   // Every packet delivered a second time changes nothing: each ends aside.
   std::vector<std::vector<std::string>> screens;
   for (auto& board : boards_) screens.push_back(leagueScreen(*board));
