@@ -301,7 +301,12 @@ void sendStandings(const LeagueConfig& config, std::string_view secretKey, const
   packet.players = players;
   LeaguePacket last;
   const bool hasLast = keptPacket(config, config.boardId, last);
-  if (hasLast && !always && sameStandings(packet, last)) return;
+  // A packet that could not be put in every folder is sent again, changed
+  // or not.
+  const std::string unsent = storeDir(config) + "/unsent";
+  struct stat st;
+  const bool retry = ::lstat(unsent.c_str(), &st) == 0;
+  if (hasLast && !always && !retry && sameStandings(packet, last)) return;
   // Never below the clock's count of seconds: a board whose store was lost
   // still sends packets the others take.
   packet.sequence = std::max<std::uint64_t>(hasLast ? last.sequence + 1 : 1, now.seconds);
@@ -316,12 +321,19 @@ void sendStandings(const LeagueConfig& config, std::string_view secretKey, const
     result.failures.push_back(why);
     return;
   }
+  bool everywhere = true;
   for (const LeagueSend& send : config.sends) {
     if (placeFile(send.folder, name, bytes, why)) {
       removeUnsent(send.folder, config.boardId, name);
     } else {
       result.failures.push_back(why);
+      everywhere = false;
     }
+  }
+  if (everywhere) {
+    ::unlink(unsent.c_str());
+  } else if (!placeFile(storeDir(config), "unsent", "", why)) {
+    result.failures.push_back(why);
   }
   result.written = name;
   result.writtenBytes = bytes.size();

@@ -7,6 +7,7 @@
 //   tumbla-league/ID.tlg      the last packet taken from board ID (this
 //                             board's own: the last one it sent)
 //   tumbla-league/rejected/   packets refused, as they came
+//   tumbla-league/unsent      a packet could not be put in every folder
 //
 // A board's rows are its last packet: a packet can change no other board's.
 
@@ -56,7 +57,8 @@ std::vector<LeaguePlayer> leaguePlayers(const PlayerTable& table, std::string_vi
 void takePackets(const LeagueConfig& config, const LeagueNow& now, SyncResult& result);
 // Writes this board's packet of the month into every send folder, in place
 // of its own packets not yet sent, unless the last one sent already says
-// the same (or `always`).
+// the same (or `always`). After a folder that could not be written, the
+// next call sends again.
 void sendStandings(const LeagueConfig& config, std::string_view secretKey, const std::vector<LeaguePlayer>& players,
                    const LeagueNow& now, bool always, SyncResult& result);
 

@@ -180,6 +180,25 @@ TEST(SendStandings, ReplacesItsOwnUnsentPacketAndSendsNothingUnchanged) {
   EXPECT_EQ(got.players[0].monthTotal, 700);
 }
 
+TEST(SendStandings, AFolderThatCouldNotBeWrittenGetsThePacketNextTime) {
+  LeagueFixture f;
+  fs::remove(f.door.path() + "/to-c");
+  const std::vector<LeaguePlayer> players = {{"Ann Lee", 212, 500, "01-15-2027"}};
+  SyncResult first;
+  sendStandings(f.config, f.a.secretKey, players, leagueNow(f.clock), false, first);
+  ASSERT_EQ(first.failures.size(), 1u);
+  EXPECT_NE(first.failures[0].find("/to-c"), std::string::npos) << first.failures[0];
+  fs::create_directories(f.door.path() + "/to-c");
+  SyncResult again;
+  sendStandings(f.config, f.a.secretKey, players, leagueNow(f.clock), false, again);
+  ASSERT_FALSE(again.written.empty()) << "the same standings, sent again";
+  EXPECT_TRUE(again.failures.empty());
+  EXPECT_EQ(filesIn(f.door.path() + "/to-c"), std::vector<std::string>{again.written});
+  SyncResult then;
+  sendStandings(f.config, f.a.secretKey, players, leagueNow(f.clock), false, then);
+  EXPECT_TRUE(then.written.empty()) << "and then no more";
+}
+
 TEST(SendStandings, AHubPassesPacketsOnUnchangedButNotBack) {
   LeagueFixture f;
   f.writeLeagueFile("relay yes\n");
