@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "game/shell/drop_file_info.h"
+#include "game/records/player_file.h"
 
 namespace tumbla {
 
@@ -83,12 +83,9 @@ std::string toHex(std::string_view bytes) {
 }
 
 std::string leagueName(std::string_view name, std::size_t room) {
-  const std::string shown = shownName(name).str();  // control characters become blanks
-  std::string out;
-  for (char c : shown) {
-    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-    out += c;
-  }
+  // As the player file keeps a caller's name: no control characters, one
+  // blank between words, none at the ends.
+  std::string out = storedName(name).str();
   if (out.size() > room) out.resize(room);
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;

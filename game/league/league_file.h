@@ -27,13 +27,13 @@ namespace tumbla {
 
 inline constexpr std::string_view kLeagueFile = "tumbla-league.cfg";
 inline constexpr std::size_t kLeagueIdLength = 8;
-inline constexpr std::size_t kLeagueNameLength = 24;  // a board's or the league's name as shown
+inline constexpr std::size_t kLeagueNameLength = 22;  // a board's or the league's name, as a player's
 inline constexpr std::size_t kPublicKeyBytes = 32;
 inline constexpr std::size_t kMaxMembers = 64;
 
 struct LeagueMember {
   std::string id;
-  std::string name;       // neutralised: no control characters, at most kLeagueNameLength
+  std::string name;       // neutralised as a caller's name is, at most kLeagueNameLength
   std::string publicKey;  // kPublicKeyBytes raw bytes
 };
 
@@ -67,8 +67,8 @@ bool validLeagueId(std::string_view id);
 // Hex digits to bytes; false when the text is not exactly `bytes` bytes of hex.
 bool fromHex(std::string_view hex, std::size_t bytes, std::string& out);
 std::string toHex(std::string_view bytes);
-// A name from a league file or a packet as it may be shown and stored:
-// control characters become blanks, runs of blanks one, none at the ends.
+// A name from a league file or a packet as it may be shown and stored,
+// neutralised as a caller's name is (storedName).
 std::string leagueName(std::string_view name, std::size_t room);
 
 }  // namespace tumbla
