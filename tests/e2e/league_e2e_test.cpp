@@ -398,4 +398,46 @@ TEST_F(LeagueOverBinkd, BadPacketsEndAsideAndChangeNoRow) {
   show("rejected: b100 after the bad packets", after);
 }
 
+// The sysop's league commands without binkd: what each ends with and says.
+TEST(LeagueCommands, ExitCodesAndMessages) {
+  pc::TempDir door;
+  const std::string key(64, '0');
+  const struct {
+    const char* what;
+    std::string leagueFile;  // empty: none
+    std::vector<std::string> params;
+    int exitCode;
+    std::string says;
+  } kCases[] = {
+      {"no league file", "", {"--league-sync", door.path()}, 66, "no league file"},
+      {"no league file for the bulletin", "", {"--bulletin", "txt", "-", "--league"}, 66, "no league file"},
+      {"a wrong league file",
+       "league L\nboard a\n",
+       {"--league-sync", door.path()},
+       78,
+       "line 0: this board a is not a member"},
+      {"no secret key",
+       "league L\nboard a\nmember a " + key + " A\n",
+       {"--league-sync", door.path()},
+       73,
+       "(tumbla --league-keygen makes it)"},
+      {"a sync without its folder", "", {"--league-sync"}, 64, "usage: tumbla --league-sync DIR"},
+      {"keys made", "", {"--league-keygen", door.path()}, 0, "member ID "},
+      {"keys kept", "", {"--league-keygen", door.path()}, 73, "already exists"},
+  };
+  for (const auto& c : kCases) {
+    if (c.leagueFile.empty()) {
+      std::filesystem::remove(door.file("tumbla-league.cfg"));
+    } else {
+      door.write("tumbla-league.cfg", c.leagueFile);
+    }
+    std::vector<std::string> argv{TUMBLA_BINARY};
+    argv.insert(argv.end(), c.params.begin(), c.params.end());
+    const e2e::Ran ran = e2e::runProgram(argv, door.path());
+    EXPECT_EQ(ran.exitCode, c.exitCode) << c.what << ": " << ran.output;
+    EXPECT_NE(ran.output.find(c.says), std::string::npos) << c.what << ": " << ran.output;
+  }
+  EXPECT_EQ(door.read("tumbla-league.pub").size(), 65u);
+}
+
 }  // namespace
