@@ -65,7 +65,7 @@ step() {
   "$@" >>"$log" 2>&1 || status=$?
   local verdict=pass
   [ $status = 0 ] || { verdict="FAIL ($status)"; failed=1; tail -n 30 "$log" | sed 's/\x1b\[[0-9;?]*[A-Za-z]//g'; }
-  results+=("$(printf '%-9s %-6s %-17s %-10s %5ss' "${label%% *}" "$(echo "$label" | cut -d' ' -f2)" "$(echo "$label" | cut -d' ' -f3-)" "$verdict" $((SECONDS - start)))")
+  results+=("$(printf '%-9s %-6s %-18s %-10s %5ss' "${label%% *}" "$(echo "$label" | cut -d' ' -f2)" "$(echo "$label" | cut -d' ' -f3-)" "$verdict" $((SECONDS - start)))")
   return $status
 }
 
@@ -109,7 +109,7 @@ for release in "${releases[@]}"; do
     step "$release $compiler package.sh" "$logs/package.log" bash "$here/enter.sh" "$work/$name" \
       /bin/bash -c 'cd /root/tumbla && bash scripts/package.sh /root/deb' || continue
     if grep -qE '^[WE]: ' "$logs/package.log"; then
-      results+=("$(printf '%-9s %-6s %-17s %-10s' "$release" "$compiler" "lintian" "FAIL")"); failed=1
+      results+=("$(printf '%-9s %-6s %-18s %-10s' "$release" "$compiler" "lintian" "FAIL")"); failed=1
       grep -E '^[WE]: ' "$logs/package.log"; continue
     fi
     # A second clean machine: the package from apt, then a game as its sysop.
@@ -131,7 +131,7 @@ for release in "${releases[@]}"; do
 done
 
 echo
-echo "release   cc     step              result      time"
+echo "release   cc     step               result      time"
 printf '%s\n' "${results[@]}"
 passed=$(printf '%s\n' "${results[@]}" | grep -c ' pass ' || true)
 echo "distros: $passed passed, $((${#results[@]} - passed)) failed"
