@@ -32,6 +32,17 @@ if [ "$(id -u)" = 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update
   apt-get install -y --no-install-recommends "${missing[@]}"
+  # binkd comes for the league's test, which starts its own on loopback: the
+  # system service its package starts (every interface) is not wanted.
+  if printf '%s\n' "${missing[@]}" | grep -qx binkd; then
+    if command -v systemctl >/dev/null && [ -d /run/systemd/system ]; then
+      systemctl disable --now binkd.service >/dev/null 2>&1 || true
+    elif [ -x /etc/init.d/binkd ]; then
+      /etc/init.d/binkd stop >/dev/null 2>&1 || true
+      update-rc.d binkd disable >/dev/null 2>&1 || true
+    fi
+    echo "deps.sh: binkd is installed for the tests; its system service is stopped and disabled"
+  fi
 else
   echo "Missing Debian packages: ${missing[*]}" >&2
   echo "Install them as root (su -c, or sudo where it is set up) with: apt-get install ${missing[*]}" >&2
