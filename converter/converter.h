@@ -8,20 +8,21 @@
 
 #include "converter/caller_record.h"
 #include "converter/converter_config.h"
-#include "pc/dos/file_replace.h"
+#include "pc/dos/replacement_set.h"
 #include "pc/pc.h"
 
 namespace dropmend {
 
 struct Converter {
-  explicit Converter(pc::Pc& machine) : pc(machine), outputs(machine.dos()) {}
+  explicit Converter(pc::Pc& machine) : pc(machine), outputs(machine.dos(), "dropmend.jnl") {}
 
   pc::Pc& pc;
   CommandLine commandLine;
   ConverterConfig config;
   CallerRecord caller;
   // The door type's files, written beside the old ones and put in place
-  // together when the writer is done (pc/dos/file_replace.h).
+  // together when the writer is done (pc/dos/replacement_set.h); the
+  // journal dropmend.jnl stands in outputDir only while they go in.
   pc::ReplacementSet outputs;
 
   // outputDir, one backslash, the name. Relative paths, here and

@@ -117,6 +117,17 @@ void runConverter(pc::Pc& pc, const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < params.size(); ++i) *fields[i] = params[i];
   const CommandLine& commandLine = converter.commandLine;
 
+  // A set that a stopped run left half-way is finished before anything
+  // else, whatever this run then does; the lock taken here keeps other runs
+  // into the same directory out until this one ends.
+  bool finished = false;
+  stopOnIoError(converter, converter.outputs.recover(converter.outputPath(""), &finished),
+                "cannot finish the drop files a stopped run left in", converter.outputPath(""));
+  if (finished) {
+    pc.errors().report("finished the drop files a stopped run left half-way in " +
+                       pc::hostPathForMessage(pc.dos(), converter.outputPath("")));
+  }
+
   readConfig(converter);
 
   pc.console().clearScreen();

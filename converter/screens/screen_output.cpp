@@ -127,15 +127,10 @@ void showErrorScreen(Converter& converter, std::initializer_list<std::string_vie
 }
 
 void keepWrittenRemoveStale(Converter& converter, std::initializer_list<std::string_view> notWritten) {
-  pc::Dos& dos = converter.pc.dos();
-  const int placed = converter.outputs.commit();
-  for (std::string_view name : notWritten) {
-    const std::string path = converter.outputPath(name);
-    while (pc::fileExists(dos, path) && pc::removeFile(dos, path) == pc::kDosOk) {
-    }
-  }
-  if (placed != pc::kDosOk) {
-    converter.pc.errors().report(pc::failureText(dos, "cannot replace the drop files in", converter.outputPath("")));
+  for (std::string_view name : notWritten) converter.outputs.drop(converter.outputPath(name));
+  if (converter.outputs.commit() != pc::kDosOk) {
+    converter.pc.errors().report(
+        pc::failureText(converter.pc.dos(), "cannot replace the drop files in", converter.outputPath("")));
   }
 }
 

@@ -11,36 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/dos/host_dir.h"
+
 namespace pc {
 
 namespace {
-
-std::string directoryOf(const std::string& hostPath) {
-  const auto slash = hostPath.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return hostPath.substr(0, slash);
-}
-
-std::string nameOf(const std::string& hostPath) {
-  const auto slash = hostPath.rfind('/');
-  return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
-}
-
-std::string inDirectory(const std::string& dir, const std::string& name) {
-  return dir == "/" ? "/" + name : dir + "/" + name;
-}
-
-// A rename is only lasting once the directory itself is on the disk.
-// Unchecked: the new file is in place and seen by every program already;
-// a directory that cannot be synced (some file systems refuse) leaves
-// nothing to undo.
-void syncDirectory(const std::string& hostPath) {
-  const int dir = ::open(directoryOf(hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  ::fsync(dir);
-  ::close(dir);
-}
 
 constexpr std::string_view kTempMark = ".new-";
 
@@ -180,7 +155,7 @@ int FileReplacement::putInPlace() {
   }
   temp_.clear();
   tidyBeside(target_, true);
-  syncDirectory(target_);
+  syncDirectory(directoryOf(target_));  // unchecked: the new file is in place, nothing to undo
   return kDosOk;
 }
 
@@ -224,45 +199,11 @@ int replaceFile(const Dos& dos, std::string_view dosPath, std::string_view bytes
   return out.commit();
 }
 
-// --- ReplacementSet ---
-
-int ReplacementSet::add(std::string_view dosPath, std::string_view bytes, FileAccess access) {
-  if (error_ != 0) return error_;
-  auto file = std::make_unique<FileReplacement>(dos_);
-  if (int error = file->begin(dosPath, access)) return error_ = error;
-  file->write(bytes);  // an error sticks: finishWriting reports it
-  if (int error = file->finishWriting()) return error_ = error;
-  files_.push_back(std::move(file));
-  paths_.emplace_back(dosPath);
+int removeLeftovers(const Dos& dos, std::string_view dosPath) {
+  std::string target;
+  if (int error = dos.resolveNewName(dosPath, target)) return error;
+  tidyBeside(target, false);
   return kDosOk;
-}
-
-int ReplacementSet::commit() {
-  if (error_ != 0) {
-    discard();
-    return error_;
-  }
-  std::size_t placed = 0;
-  for (; placed < files_.size(); ++placed) {
-    if (int error = files_[placed]->putInPlace()) {
-      error_ = error;
-      break;
-    }
-  }
-  if (error_ != 0 && placed > 0) {
-    // Part of the set is new: what is left of the old set must not stay.
-    for (std::size_t i = placed; i < files_.size(); ++i) {
-      while (fileExists(dos_, paths_[i]) && removeFile(dos_, paths_[i]) == kDosOk) {
-      }
-    }
-  }
-  discard();
-  return error_;
-}
-
-void ReplacementSet::discard() {
-  files_.clear();
-  paths_.clear();
 }
 
 }  // namespace pc

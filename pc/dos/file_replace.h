@@ -9,10 +9,8 @@
 // is left beside it. The temporary files a killed program left behind are
 // removed by the next replacement of the same file.
 
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "pc/dos/files.h"
 
@@ -43,6 +41,11 @@ class FileReplacement {
 
   // The host path the file is written to, once begun.
   const std::string& target() const { return target_; }
+  // The host path of the new file while it stands beside the old one.
+  const std::string& temporary() const { return temp_; }
+  // Someone else renamed the finished file into place (a ReplacementSet):
+  // there is nothing left to drop.
+  void placedElsewhere() { temp_.clear(); }
 
  private:
   const Dos& dos_;
@@ -65,27 +68,10 @@ int checkReplaceable(const Dos& dos, std::string_view dosPath);
 int replaceFile(const Dos& dos, std::string_view dosPath, std::string_view bytes,
                 FileAccess access = FileAccess::everyone);
 
-// Files that belong together (a door's drop files) replaced as a set: every
-// file is written and flushed first, then all are put in place. A failure
-// while writing leaves every old file as it was. Should a rename fail
-// after others went in, the old files not yet replaced are removed, so a
-// new file never stands beside an old one of the same set.
-class ReplacementSet {
- public:
-  explicit ReplacementSet(const Dos& dos) : dos_(dos) {}
-  // Writes one file of the set beside its old one; the first error sticks.
-  int add(std::string_view dosPath, std::string_view bytes, FileAccess access = FileAccess::everyone);
-  // Puts every file written in place; returns the first error.
-  int commit();
-  // Drops every file written; the old ones stay.
-  void discard();
-  bool empty() const { return files_.empty(); }
-
- private:
-  const Dos& dos_;
-  std::vector<std::unique_ptr<FileReplacement>> files_;
-  std::vector<std::string> paths_;
-  int error_ = 0;
-};
+// Removes the temporary files of dosPath's name that a killed program
+// left beside it (their program no longer runs); the others' stay. Every
+// replacement does this too; a program that holds the file's lock without
+// replacing it calls it so that no leftover waits for the next write.
+int removeLeftovers(const Dos& dos, std::string_view dosPath);
 
 }  // namespace pc

@@ -97,8 +97,8 @@ TEST(DropFileSet, AKillHalfWayLeavesTheOldSetWhole) {
   }
 }
 
-// The whole program: a rename that fails after the first file went in
-// leaves no earlier caller's file beside the new one.
+// The whole program: a rename that fails after the old files went leaves
+// none of the set, rather than an earlier caller's file beside a new one.
 TEST(DropFileSet, ARenameFailingHalfWayLeavesNoMixedSet) {
   WriterRun run(testing::goldenRemoteCaller(), "2");
   const SetCase& set = kSets[2];
@@ -107,7 +107,7 @@ TEST(DropFileSet, ARenameFailingHalfWayLeavesNoMixedSet) {
   run.dir.write("DOOR.SYS", "COM1:\r\n19200\r\n\r\n1\r\n\r\n\r\n\r\n\r\n\r\nJOHN Q PUBLIC\r\n");
   run.test.dos.failNext(pc::Dos::Op::rename, pc::kAccessDenied, EACCES, 1);
   EXPECT_EQ(run.run([&] { runConverter(run.test.pc, {"2", "DOORS", "/D"}); }), pc::kAccessDenied);
-  EXPECT_EQ(namesIn(run.dir.path() + "/doors"), std::vector<std::string>{"pcboard.sys"});
+  EXPECT_EQ(namesIn(run.dir.path() + "/doors"), std::vector<std::string>{});
   // The log names the node of DOOR.SYS line 4.
   EXPECT_NE(run.dir.read("dropmend-error.log").find(" node 1 dropmend: "), std::string::npos)
       << run.dir.read("dropmend-error.log");

@@ -200,54 +200,6 @@ TEST(FilesThatAreNotFiles, AFifoIsRefusedAtOnce) {
   EXPECT_EQ(entries(dir), 1);
 }
 
-// --- a set of files ---
-
-TEST(ReplacementSet, AFailureWhileWritingLeavesTheWholeOldSet) {
-  for (const Dos::Op op : {Dos::Op::create, Dos::Op::write}) {
-    TempDir dir;
-    Dos dos;
-    dir.write("one.def", "old one");
-    dir.write("two.bbs", "old two");
-    ReplacementSet set(dos);
-    EXPECT_EQ(set.add(dir.path() + "\\one.def", "new one"), kDosOk);
-    dos.failNext(op, kWriteFailed, ENOSPC);
-    EXPECT_EQ(set.add(dir.path() + "\\two.bbs", "new two"), kWriteFailed);
-    EXPECT_EQ(set.commit(), kWriteFailed);
-    EXPECT_EQ(dir.read("one.def"), "old one");
-    EXPECT_EQ(dir.read("two.bbs"), "old two");
-    EXPECT_EQ(entries(dir), 2);
-  }
-}
-
-TEST(ReplacementSet, PutsEveryFileInPlace) {
-  TempDir dir;
-  Dos dos;
-  dir.write("ONE.DEF", "old one");
-  ReplacementSet set(dos);
-  ASSERT_EQ(set.add(dir.path() + "\\One.def", "new one"), kDosOk);
-  ASSERT_EQ(set.add(dir.path() + "\\Two.bbs", "new two"), kDosOk);
-  EXPECT_EQ(dir.read("ONE.DEF"), "old one") << "nothing is in place before the commit";
-  ASSERT_EQ(set.commit(), kDosOk);
-  EXPECT_EQ(dir.read("one.def"), "new one");
-  EXPECT_EQ(dir.read("two.bbs"), "new two");
-  EXPECT_EQ(entries(dir), 2);
-}
-
-TEST(ReplacementSet, ARenameThatFailsHalfWayLeavesNoOldFileBesideANewOne) {
-  TempDir dir;
-  Dos dos;
-  dir.write("one.def", "old one");
-  dir.write("TWO.BBS", "old two");
-  ReplacementSet set(dos);
-  ASSERT_EQ(set.add(dir.path() + "\\one.def", "new one"), kDosOk);
-  ASSERT_EQ(set.add(dir.path() + "\\two.bbs", "new two"), kDosOk);
-  dos.failNext(Dos::Op::rename, kAccessDenied, EACCES, 1);  // the first rename goes through
-  EXPECT_EQ(set.commit(), kAccessDenied);
-  EXPECT_EQ(dir.read("one.def"), "new one");
-  EXPECT_FALSE(fileExists(dos, dir.path() + "\\two.bbs")) << "the old two.bbs belongs to another caller";
-  EXPECT_EQ(entries(dir), 1);
-}
-
 // --- the lock ---
 
 // A second program holding the lock on `dosPath` until told to let go.

@@ -1,0 +1,71 @@
+#pragma once
+// Files that belong together (a door's drop files) replaced as a set: a
+// program that reads them after any stop of the writer, a kill included,
+// finds the whole old set, the whole new set, or none of it; never a file
+// of one run beside a file of another.
+//
+// Every file is first written and flushed beside its old one. Then, under
+// a lock on the directory:
+//   1. a journal naming the new files and the files they replace is put in
+//      place (it is there whole or not at all, see FileReplacement);
+//   2. the old files go, the first one added first;
+//   3. the new files go in, the first one added last;
+//   4. the journal goes.
+// The first file added is the one a door looks for first (DORINFO1.DEF,
+// PCBOARD.SYS): while the set is half-way, it is missing, so a door finds
+// no set rather than a mixed one. A writer killed before step 1 is over
+// left the old set whole; one killed after it left a journal, and the next
+// program to take the lock (recover(), and every commit()) finishes the
+// set from it. A set of one file goes in by one rename over the old file.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/dos/file_replace.h"
+#include "pc/dos/files.h"
+
+namespace pc {
+
+class ReplacementSet {
+ public:
+  // `journalName`: the journal's file name in the set's directory.
+  ReplacementSet(const Dos& dos, std::string journalName);
+  ~ReplacementSet();
+  ReplacementSet(const ReplacementSet&) = delete;
+  ReplacementSet& operator=(const ReplacementSet&) = delete;
+
+  // Takes the lock on the directory `dosDirectory` (a DOS directory and
+  // its backslash, as joinPath(dir, "") gives it), held until the set is
+  // destroyed, and finishes the set a stopped program left there.
+  // `finished` says whether there was one. A missing directory holds
+  // nothing to finish (0).
+  int recover(std::string_view dosDirectory, bool* finished = nullptr);
+
+  // Writes one file of the set beside its old one; the first error sticks.
+  // Every file of a set lies in one directory.
+  int add(std::string_view dosPath, std::string_view bytes, FileAccess access = FileAccess::everyone);
+  // A file of the set that this run does not write: the old one goes with
+  // the others, when the set goes in.
+  void drop(std::string_view dosPath);
+  // Puts the set in place; returns the first error. A failure before the
+  // old files went leaves them as they were; one after it leaves none of
+  // the set (the new files placed so far are taken out again).
+  int commit();
+  // Drops every file written; the old ones stay.
+  void discard();
+  bool empty() const { return files_.empty() && dropped_.empty(); }
+
+ private:
+  int lockDirectory(const std::string& hostDir);
+  const Dos& dos_;
+  std::string journalName_;
+  std::string dosDirectory_;  // with its backslash
+  std::vector<std::unique_ptr<FileReplacement>> files_;
+  std::vector<std::string> dropped_;  // DOS paths
+  int lockFd_ = -1;
+  int error_ = 0;
+};
+
+}  // namespace pc

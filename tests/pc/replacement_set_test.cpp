@@ -1,0 +1,192 @@
+// A set of files replaced together: the whole old set, the whole new set,
+// or none of it, also when the program stops half-way.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "pc/dos/replacement_set.h"
+#include "pc/testing/test_pc.h"
+
+namespace pc {
+namespace {
+
+constexpr const char* kJournal = "set.jnl";
+
+std::vector<std::string> namesIn(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(ReplacementSet, AFailureWhileWritingLeavesTheWholeOldSet) {
+  for (const Dos::Op op : {Dos::Op::create, Dos::Op::write}) {
+    TempDir dir;
+    Dos dos;
+    dir.write("one.def", "old one");
+    dir.write("two.bbs", "old two");
+    ReplacementSet set(dos, kJournal);
+    EXPECT_EQ(set.add(dir.path() + "\\one.def", "new one"), kDosOk);
+    dos.failNext(op, kWriteFailed, ENOSPC);
+    EXPECT_EQ(set.add(dir.path() + "\\two.bbs", "new two"), kWriteFailed);
+    EXPECT_EQ(set.commit(), kWriteFailed);
+    EXPECT_EQ(dir.read("one.def"), "old one");
+    EXPECT_EQ(dir.read("two.bbs"), "old two");
+    EXPECT_EQ(namesIn(dir), (Names{"one.def", "two.bbs"}));
+  }
+}
+
+TEST(ReplacementSet, PutsEveryFileInPlaceAndDropsTheFilesItDoesNotWrite) {
+  TempDir dir;
+  Dos dos;
+  dir.write("ONE.DEF", "old one");
+  dir.write("Three.bbs", "old three");
+  ReplacementSet set(dos, kJournal);
+  ASSERT_EQ(set.add(dir.path() + "\\One.def", "new one"), kDosOk);
+  ASSERT_EQ(set.add(dir.path() + "\\Two.bbs", "new two"), kDosOk);
+  set.drop(dir.path() + "\\THREE.BBS");
+  EXPECT_EQ(dir.read("ONE.DEF"), "old one") << "nothing is in place before the commit";
+  ASSERT_EQ(set.commit(), kDosOk);
+  EXPECT_EQ(dir.read("one.def"), "new one");
+  EXPECT_EQ(dir.read("two.bbs"), "new two");
+  EXPECT_EQ(namesIn(dir), (Names{"one.def", "two.bbs"})) << "no old spelling, no journal";
+}
+
+// The renames are the journal's, then the set's, the first file added
+// last. Whichever fails, no old file stands beside a new one.
+TEST(ReplacementSet, ARenameThatFailsLeavesTheOldSetOrNoneOfIt) {
+  struct Case {
+    int renamesBefore;
+    Names left;
+  } cases[] = {
+      {0, {"TWO.BBS", "one.def"}},  // the journal's: the old set is untouched
+      {1, {}},                      // two.bbs: the old files are gone already
+      {2, {}},                      // one.def: two.bbs was in and is taken out again
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    Dos dos;
+    dir.write("one.def", "old one");
+    dir.write("TWO.BBS", "old two");
+    ReplacementSet set(dos, kJournal);
+    ASSERT_EQ(set.add(dir.path() + "\\one.def", "new one"), kDosOk);
+    ASSERT_EQ(set.add(dir.path() + "\\two.bbs", "new two"), kDosOk);
+    dos.failNext(Dos::Op::rename, kAccessDenied, EACCES, c.renamesBefore);
+    EXPECT_EQ(set.commit(), kAccessDenied) << c.renamesBefore;
+    EXPECT_EQ(dos.lastReason(), "Permission denied");
+    EXPECT_EQ(namesIn(dir), c.left) << c.renamesBefore;
+  }
+}
+
+// What a program stopped after its journal stood left: the next one to
+// take the lock puts the rest of the set in place, whatever step the
+// stopped one had reached.
+TEST(ReplacementSet, TheNextProgramFinishesAStoppedSet) {
+  struct Case {
+    const char* name;
+    Names before;  // beside the journal and what it names
+  } cases[] = {
+      {"no old file gone yet", {"one.def", "two.bbs"}},
+      {"the first one gone", {"two.bbs"}},
+      {"every old file gone", {}},
+      {"the second new one in", {"two.bbs=new"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    Dos dos;
+    for (const std::string& name : c.before) {
+      const bool fresh = name.ends_with("=new");
+      const std::string file = name.substr(0, name.find('='));
+      dir.write(file, fresh ? "new " + file : "old " + file);
+    }
+    if (std::find(c.before.begin(), c.before.end(), "two.bbs=new") == c.before.end()) {
+      dir.write("two.bbs.new-99999999-0", "new two.bbs");
+    }
+    dir.write("one.def.new-99999999-0", "new one.def");
+    dir.write("THREE.BBS", "old three");
+    dir.write(kJournal,
+              "replacement set\none.def.new-99999999-0\tone.def\ntwo.bbs.new-99999999-0\ttwo.bbs\n-\tthree.bbs\nend\n");
+    ReplacementSet set(dos, kJournal);
+    bool finished = false;
+    ASSERT_EQ(set.recover(dir.path() + "\\", &finished), kDosOk) << c.name;
+    EXPECT_TRUE(finished) << c.name;
+    EXPECT_EQ(namesIn(dir), (Names{"one.def", "two.bbs"})) << c.name;
+    EXPECT_EQ(dir.read("one.def"), "new one.def") << c.name;
+    EXPECT_EQ(dir.read("two.bbs"), "new two.bbs") << c.name;
+  }
+}
+
+// A journal this code did not write names nothing it may touch: it goes,
+// and every file stays.
+TEST(ReplacementSet, AStrangeJournalTouchesNothing) {
+  const char* journals[] = {
+      "replacement set\n../one.def.new-1-0\tone.def\nend\n",
+      "replacement set\nkeep.txt\tone.def\nend\n",
+      "replacement set\none.def.new-1-0\t../one.def\nend\n",
+      "replacement set\n-\tkeep.txt\n",  // no end: never written whole by us
+      "something else\n-\tkeep.txt\nend\n",
+      "",
+  };
+  for (const char* journal : journals) {
+    TempDir dir;
+    Dos dos;
+    dir.write("one.def", "old one");
+    dir.write("keep.txt", "a sysop's file");
+    dir.write("one.def.new-1-0", "stray");
+    dir.write(kJournal, journal);
+    ReplacementSet set(dos, kJournal);
+    bool finished = true;
+    EXPECT_EQ(set.recover(dir.path() + "\\", &finished), kDosOk) << journal;
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(namesIn(dir), (Names{"keep.txt", "one.def", "one.def.new-1-0"})) << journal;
+    EXPECT_EQ(dir.read("one.def"), "old one");
+  }
+}
+
+// Two programs writing sets into one directory at once take turns: the
+// directory ends with one program's whole set.
+TEST(ReplacementSet, TwoProgramsAtOnceLeaveOneWholeSet) {
+  TempDir dir;
+  int gate[2];
+  ASSERT_EQ(::pipe(gate), 0);
+  std::vector<pid_t> writers;
+  for (int w = 0; w < 8; ++w) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(gate[1]);
+      char byte;
+      while (::read(gate[0], &byte, 1) > 0) {
+      }
+      Dos dos;
+      ReplacementSet set(dos, kJournal);
+      int error = set.recover(dir.path() + "\\");
+      const std::string mine = "writer " + std::to_string(w);
+      for (const char* name : {"one.def", "two.bbs", "three.dat"}) {
+        if (error == kDosOk) error = set.add(dir.path() + "\\" + name, mine);
+      }
+      if (error == kDosOk) error = set.commit();
+      ::_exit(error == kDosOk ? 0 : 1);
+    }
+    writers.push_back(pid);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  for (const pid_t pid : writers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(namesIn(dir), (Names{"one.def", "three.dat", "two.bbs"}));
+  EXPECT_EQ(dir.read("two.bbs"), dir.read("one.def"));
+  EXPECT_EQ(dir.read("three.dat"), dir.read("one.def"));
+}
+
+}  // namespace
+}  // namespace pc
