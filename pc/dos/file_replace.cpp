@@ -32,18 +32,31 @@ int createTemp(const std::string& target, mode_t perms, std::string& temp) {
   return -1;
 }
 
+// The process number in what follows a name's mark ("PID-N"), or 0.
+long ownerAfterMark(std::string_view rest) {
+  const std::string digits(rest);
+  char* end = nullptr;
+  const long pid = std::strtol(digits.c_str(), &end, 10);
+  if (end == digits.c_str() || *end != '-' || pid <= 0) return 0;
+  const std::string_view attempt(end + 1);
+  if (attempt.empty() || attempt.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  return pid;
+}
+
 // The process number of a temporary file of `name` ("name.new-PID-N"), or 0.
 long tempOwner(std::string_view entry, std::string_view name) {
   if (entry.size() <= name.size() + kTempMark.size()) return 0;
   if (::strncasecmp(entry.data(), name.data(), name.size()) != 0) return 0;
   entry.remove_prefix(name.size());
   if (entry.substr(0, kTempMark.size()) != kTempMark) return 0;
-  entry.remove_prefix(kTempMark.size());
-  const std::string rest(entry);
-  char* end = nullptr;
-  const long pid = std::strtol(rest.c_str(), &end, 10);
-  if (end == rest.c_str() || *end != '-' || pid <= 0) return 0;
-  return pid;
+  return ownerAfterMark(entry.substr(kTempMark.size()));
+}
+
+// The same for a temporary file of any name.
+long anyTempOwner(std::string_view entry) {
+  const std::size_t mark = entry.rfind(kTempMark);
+  if (mark == std::string_view::npos || mark == 0) return 0;
+  return ownerAfterMark(entry.substr(mark + kTempMark.size()));
 }
 
 bool processGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
@@ -197,6 +210,20 @@ int replaceFile(const Dos& dos, std::string_view dosPath, std::string_view bytes
   if (int error = out.begin(dosPath, access)) return error;
   out.write(bytes);  // an error sticks: the commit reports it
   return out.commit();
+}
+
+void removeLeftoversIn(const std::string& hostDir) {
+  DIR* d = ::opendir(hostDir.c_str());
+  if (d == nullptr) return;
+  std::vector<std::string> doomed;
+  while (dirent* entry = ::readdir(d)) {
+    const long owner = anyTempOwner(entry->d_name);
+    if (owner != 0 && owner != ::getpid() && processGone(owner)) doomed.push_back(inDirectory(hostDir, entry->d_name));
+  }
+  ::closedir(d);  // read only: a failed close loses nothing
+  for (const std::string& path : doomed) {
+    if (isRegularFile(path)) ::unlink(path.c_str());  // unchecked: tried again next time
+  }
 }
 
 int removeLeftovers(const Dos& dos, std::string_view dosPath) {

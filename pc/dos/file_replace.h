@@ -73,5 +73,7 @@ int replaceFile(const Dos& dos, std::string_view dosPath, std::string_view bytes
 // replacement does this too; a program that holds the file's lock without
 // replacing it calls it so that no leftover waits for the next write.
 int removeLeftovers(const Dos& dos, std::string_view dosPath);
+// The same for the temporary files of every name in a host directory.
+void removeLeftoversIn(const std::string& hostDir);
 
 }  // namespace pc

@@ -182,7 +182,12 @@ int ReplacementSet::recover(std::string_view dosDirectory, bool* finished) {
   }
   const std::string dir = directoryOf(journal);
   if (int error = lockDirectory(dir)) return error;
-  if (dos_.resolveExisting(journalDos, journal) != kDosOk) return kDosOk;
+  if (dos_.resolveExisting(journalDos, journal) != kDosOk) {
+    // Killed before its journal stood, a writer left the old set whole and
+    // its new files beside it: they go.
+    removeLeftoversIn(dir);
+    return kDosOk;
+  }
   std::string text;
   if (int error = readJournal(dos_, journalDos, text)) return error;
   std::vector<Entry> entries;
@@ -193,6 +198,7 @@ int ReplacementSet::recover(std::string_view dosDirectory, bool* finished) {
   }
   std::vector<bool> placed;
   if (int error = finishSet(dos_, dir, journal, entries, placed)) return error;
+  removeLeftoversIn(dir);
   if (finished != nullptr) *finished = true;
   return kDosOk;
 }
