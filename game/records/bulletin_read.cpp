@@ -1,6 +1,7 @@
 // Reading the month's top ten for a bulletin, and choosing its form.
 #include "game/records/bulletin.h"
 #include "pc/dos/file_lock.h"
+#include "pc/dos/file_replace.h"
 
 namespace tumbla {
 
@@ -31,6 +32,8 @@ int readTopTen(const pc::Dos& dos, pc::Clock& clock, std::string_view playerFile
     return pc::kDosOk;
   }
   if (error != pc::kDosOk) return error;
+  // With the lock held, what a killed game left beside the file goes.
+  pc::removeLeftovers(dos, playerFile);  // unchecked: tried again by every holder
   // The first ten records, and whether any record is this month's: the
   // game starts a new month's file at the month's first call; until then
   // the file still holds last month's players, who are not this month's

@@ -27,7 +27,9 @@ std::string lookUpPlayer(Terminal& term, Records& records) {
   // Held while a new month's file is put in place, so that a game another
   // node records meanwhile is not lost. Without a lock the lookup still runs.
   pc::FileLock lock(dos);
-  lock.lock(records.playerFile);  // unchecked, as said
+  // Unchecked, as said; with the lock held, the new files a killed game
+  // left beside the player file go, whatever this call then does.
+  if (lock.lock(records.playerFile) == pc::kDosOk) pc::removeLeftovers(dos, records.playerFile);
   // One pass, record by record: a month of any size costs a record's room.
   std::optional<PlayerRecord> mine;
   std::optional<CountedString> bestGame;  // the highest among the first ten, as stored
@@ -58,8 +60,12 @@ std::string lookUpPlayer(Terminal& term, Records& records) {
   if (bestGame) found.monthBestText = *bestGame;
 
   if (!thisMonth) {
-    // The caller's fresh record starts the month; its old date still lets
-    // the caller play today.
+    // The month starts with an empty file: a caller is written in only by
+    // a finished game, so one who leaves before the end may come back
+    // today, and the top ten holds no one who did not play. A restart
+    // happens only under the lock and only when no record of this month
+    // is there, so it never takes a game another node recorded. The
+    // caller counts as having last month's date.
     found.playedThisMonth = true;
     if (mine) {
       found.lastPlayedDate = mine->lastPlayed;
@@ -69,7 +75,7 @@ std::string lookUpPlayer(Terminal& term, Records& records) {
     found.yourBestText = kNoBestGame;
     // Unchecked: a file that cannot be written now is started afresh at a
     // later call; what the caller is shown stands either way.
-    writePlayerFile(dos, records.playerFile, {makeRecord(name, today, 0, 0)});
+    writePlayerFile(dos, records.playerFile, {});
     return {};
   }
   found.playedThisMonth = mine.has_value();

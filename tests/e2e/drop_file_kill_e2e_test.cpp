@@ -5,8 +5,8 @@
 // for first missing): never files of two callers side by side. The next
 // run, even one that stops at once for want of its drop file, leaves a
 // whole set and nothing else.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <strings.h>
 #include <sys/wait.h>
@@ -28,9 +28,12 @@ struct DoorSet {
 };
 
 const DoorSet kDoorSets[] = {
-    {"0", {"DORINFO1.DEF", "EXITINFO.BBS"}}, {"1", {"PCBOARD.SYS", "PCBOARD.DAT", "USERS"}},
-    {"2", {"PCBOARD.SYS", "PCBOARD.DAT", "USERS"}}, {"3", {"DOOR.SYS"}},
-    {"4", {"DOOR.SYS"}}, {"5", {"GTUSER.BBS"}},
+    {"0", {"DORINFO1.DEF", "EXITINFO.BBS"}},
+    {"1", {"PCBOARD.SYS", "PCBOARD.DAT", "USERS"}},
+    {"2", {"PCBOARD.SYS", "PCBOARD.DAT", "USERS"}},
+    {"3", {"DOOR.SYS"}},
+    {"4", {"DOOR.SYS"}},
+    {"5", {"GTUSER.BBS"}},
     {"6", {"CALLINFO.BBS"}},
 };
 
@@ -153,9 +156,9 @@ TEST_P(DropFileKill, EveryPointLeavesAWholeSetOrNone) {
     for (const char* when : {"before", "after"}) {
       pc::TempDir dir;
       fillDoorDirectory(dir, set);
-      const Ended killed = runDropmend(
-          dir.path(), "/D", {"SHIM_KILL_AT=" + std::to_string(at), std::string("SHIM_KILL_WHEN=") + when},
-          set.doorType);
+      const Ended killed =
+          runDropmend(dir.path(), "/D", {"SHIM_KILL_AT=" + std::to_string(at), std::string("SHIM_KILL_WHEN=") + when},
+                      set.doorType);
       const std::string where = std::string("killed ") + when + " " + points[at - 1];
       ASSERT_TRUE(killed.killed) << where;
       const State found = stateOf(dir, set);
@@ -172,8 +175,7 @@ TEST_P(DropFileKill, EveryPointLeavesAWholeSetOrNone) {
       EXPECT_EQ(namesIn(dir.file("k")).size(), set.names.size()) << where << ": nothing else left in k";
     }
   }
-  std::cout << "door type " << set.doorType << ": " << points.size() << " points, " << 2 * points.size()
-            << " kills:";
+  std::cout << "door type " << set.doorType << ": " << points.size() << " points, " << 2 * points.size() << " kills:";
   for (State s : {State::oldSet, State::newSet, State::noSet, State::mixed, State::partial}) {
     std::cout << " " << stateName(s) << " " << tally[static_cast<int>(s)];
   }

@@ -18,6 +18,7 @@ namespace {
 struct NodeGame {
   std::string first, last;
   int score;
+  bool finished = true;  // false: the caller leaves at the menu
 };
 
 // One call of the game on its own node: start-up's lookup, then the
@@ -35,6 +36,7 @@ int playOnNode(const std::string& directory, const NodeGame& played) {
     call.term.info().callerLastName = played.last;
     t.clock.set(2026, 12, 22, 23, 59);
     lookUpPlayer(call.term, records);
+    if (!played.finished) return 0;
     game.card.grandTotal = static_cast<std::int16_t>(played.score);
     recordGame(call.term, game.card, records);
     return 0;
@@ -70,6 +72,23 @@ void playTogether(const std::string& directory, const std::vector<NodeGame>& gam
   }
 }
 
+// Whether the caller may start a game on a call made after the others.
+bool mayPlay(const std::string& directory, const NodeGame& caller) {
+  pc::TestPc t;
+  NoLink link;
+  Call call{t.pc, link};
+  Records records;
+  t.dos.setCurrentDirectory(directory);
+  call.term.info().speedText = "0 BA";
+  call.term.info().callerFirstName = caller.first;
+  call.term.info().callerLastName = caller.last;
+  t.clock.set(2026, 12, 22, 23, 59);
+  return t.run([&] {
+    lookUpPlayer(call.term, records);
+    if (checkOncePerDay(call.term, records)) throw pc::ProgramExit{1};
+  }) == 1;
+}
+
 TEST(SharedPlayerFile, GamesEndingTogetherAllCount) {
   pc::TempDir dir;
   const std::string path = dir.file("tumbla.dat");
@@ -99,6 +118,28 @@ TEST(SharedPlayerFile, GamesEndingTogetherAllCount) {
     EXPECT_GE(monthTotalValue(table[i - 1]), monthTotalValue(table[i])) << "in order of month totals at " << i;
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no new file left behind";
+}
+
+// The first calls of a month on two nodes at once: on each node one caller
+// leaves at the menu while another plays a game to its end. Every start
+// finds last month's file or this month's empty one; the month's games are
+// all counted, and no caller who left is written in.
+TEST(SharedPlayerFile, FirstCallersWhoLeaveWithoutAGameAreNotWrittenIn) {
+  for (int round = 0; round < 10; ++round) {
+    pc::TempDir dir;
+    dir.write("tumbla.dat", testing::playerLine("Old Timer", "11-30-2026", "300", "4000"));
+    const std::vector<NodeGame> games = {
+        {"Leaves", "Early", 0, false},
+        {"Plays", "Through", 120 + round, true},
+    };
+    playTogether(dir.path(), games);
+    const PlayerTable table = readPlayerFile(pc::Dos(), dir.file("tumbla.dat"));
+    ASSERT_EQ(table.size(), 1u) << "round " << round;
+    EXPECT_EQ(table[0].playerName, "Plays Through");
+    EXPECT_EQ(monthTotalValue(table[0]), 120 + round);
+    EXPECT_TRUE(mayPlay(dir.path(), games[0])) << "the caller who left may come back and play";
+    EXPECT_FALSE(mayPlay(dir.path(), games[1])) << "one game a day";
+  }
 }
 
 }  // namespace

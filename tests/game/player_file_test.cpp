@@ -2,8 +2,14 @@
 // restart, damaged files, and the one-game-a-day refusal.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#include "game/records/bulletin.h"
 #include "game/records/player_file.h"
 #include "records_fixture.h"
 
@@ -179,7 +185,7 @@ TEST_F(Lookup, ReadsPastTheTenthRecord) {
   EXPECT_EQ(records.lookup.monthBestText, "50 ") << "the month's highest game comes from the top ten";
 }
 
-TEST_F(Lookup, ANewMonthStartsTheFileWithTheCallersFreshRecord) {
+TEST_F(Lookup, ANewMonthStartsTheFileEmpty) {
   struct Case {
     const char* name;
     std::string before;
@@ -201,7 +207,7 @@ TEST_F(Lookup, ANewMonthStartsTheFileWithTheCallersFreshRecord) {
       fileHolds(c.before);
     }
     lookUpPlayer(call.term, records);
-    EXPECT_EQ(file(), "Ann Lee                 12-22-2026     0    0\r\n") << c.name;
+    EXPECT_EQ(file(), "") << c.name << ": no one has finished a game this month";
     EXPECT_TRUE(records.lookup.playedThisMonth) << c.name;
     EXPECT_EQ(records.lookup.lastPlayedDate, c.lastPlayed) << c.name;
     EXPECT_EQ(records.lookup.yourBestText, "-0-") << c.name;
@@ -235,6 +241,39 @@ TEST_F(Lookup, DamagedLinesInThisMonthsFileAreKept) {
     lookUpPlayer(call.term, records);
     EXPECT_EQ(records.lookup.playedThisMonth, c.played) << c.name;
     EXPECT_EQ(file(), c.before) << c.name;
+  }
+}
+
+// A game killed while it wrote the player file left its new file beside
+// it. The next program that holds the file's lock removes it, whatever it
+// then does: a call that ends at the menu, a bulletin. A file of a program
+// still running stays.
+TEST_F(Lookup, TheLeftoverOfAKilledGameGoesAtTheNextHolderOfTheLock) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string leftover = "tumbla.dat.new-" + std::to_string(gone) + "-0";
+  const std::string running = "tumbla.dat.new-" + std::to_string(::getppid()) + "-0";
+  const struct {
+    const char* who;
+    std::function<void()> holdTheLock;
+  } holders[] = {
+      {"a call that ends at the menu", [&] { lookUpPlayer(call.term, records); }},
+      {"a bulletin",
+       [&] {
+         TopTenTable top;
+         readTopTen(t.dos, t.clock, path, top);
+       }},
+  };
+  for (const auto& holder : holders) {
+    const std::string month = playerLine("Bob Ray", "12-20-2026", "87", "300");
+    fileHolds(month);
+    dir.write(leftover, "half a file");
+    dir.write(running, "being written");
+    holder.holdTheLock();
+    EXPECT_FALSE(std::filesystem::exists(dir.file(leftover))) << holder.who;
+    EXPECT_TRUE(std::filesystem::exists(dir.file(running))) << holder.who;
+    EXPECT_EQ(file(), month) << holder.who;
   }
 }
 
@@ -289,11 +328,20 @@ TEST_F(OncePerDay, TheRefusalShowsForFiveSecondsAndEndsTheCall) {
   EXPECT_EQ(text(1, 1, 80), std::string(80, ' '));
 }
 
-TEST_F(OncePerDay, ACallerWhoRestartedTheMonthMayPlayThenNotAgainThatDay) {
+// The first caller of a month who leaves without finishing a game (E at
+// the menu, a hang-up, the time limit) is not written in: the caller may
+// come back and play that day; only a finished game closes the day.
+TEST_F(OncePerDay, ACallerWhoRestartedTheMonthMayPlayUntilAGameIsFinished) {
   fileHolds(playerLine("Bob Ray", "11-28-2026", "87", "900"));
   lookUpPlayer(call.term, records);
   EXPECT_EQ(check(), 1);
   // The caller leaves at the menu and calls again the same day.
+  lookUpPlayer(call.term, records);
+  EXPECT_EQ(file(), "");
+  EXPECT_EQ(check(), 1);
+  // This time a game is finished: the next call that day is refused.
+  game.card.grandTotal = 87;
+  EXPECT_EQ(recordGame(call.term, game.card, records), "");
   lookUpPlayer(call.term, records);
   EXPECT_EQ(records.lookup.lastPlayedDate, "12-22-2026");
   EXPECT_EQ(check(), 0);

@@ -108,7 +108,7 @@ TEST_F(RecordGame, RewritesTheFileWithTheCallerInPlace) {
       {"new caller", playerLine("A", "12-01-2026", "250", "500") + playerLine("B", "12-02-2026", "100", "100"), 212,
        playerLine("A", "12-01-2026", "250", "500") + playerLine("Ann Lee", "12-22-2026", "212", "212") +
            playerLine("B", "12-02-2026", "100", "100")},
-      {"after the month's restart", "Ann Lee                 12-22-2026     0    0\r\n", 87,
+      {"a record of 0 from an older month's start", "Ann Lee                 12-22-2026     0    0\r\n", 87,
        playerLine("Ann Lee", "12-22-2026", "87", "87")},
       {"no file", "", 64, playerLine("Ann Lee", "12-22-2026", "64", "64")},
       {"the month turned during the game", playerLine("A", "11-30-2026", "250", "500"), 99,

@@ -72,9 +72,8 @@ int rename(const char* from, const char* to) {
 }
 
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
-  return point(std::string("renameat ") + from + " " + to, [&] {
-    return real<int (*)(int, const char*, int, const char*)>("renameat")(fromDir, from, toDir, to);
-  });
+  return point(std::string("renameat ") + from + " " + to,
+               [&] { return real<int (*)(int, const char*, int, const char*)>("renameat")(fromDir, from, toDir, to); });
 }
 
 int unlink(const char* path) {
