@@ -46,6 +46,20 @@ void CallerRecord::setName(std::string_view nameLine) {
   lastName = nameLine.substr(blank + 1, kLastNameWidth);
 }
 
+void neutraliseCallerText(CallerRecord& caller) {
+  for (CountedString* field :
+       {&caller.firstName, &caller.lastName, &caller.baudText, &caller.city, &caller.securityLevel, &caller.minutesLeft,
+        &caller.graphicsMode, &caller.password, &caller.logonTime, &caller.dataPhone, &caller.homePhone,
+        &caller.pageLength, &caller.localRemote, &caller.comPort, &caller.birthDate, &caller.node}) {
+    CountedString plain;
+    for (char c : field->view()) {
+      const auto byte = static_cast<unsigned char>(c);
+      plain += byte < 32 || byte == 127 ? ' ' : c;
+    }
+    *field = plain;
+  }
+}
+
 long decimalValue(std::string_view text) { return pc::decimalOrZero(text); }
 
 CountedString currentTimeText(pc::Clock& clock) {

@@ -64,6 +64,12 @@ struct CallerRecord {
   void setName(std::string_view nameLine);
 };
 
+// Every text the input drop file gave, made harmless for the files written
+// from it and the screens a door shows them on: each control character
+// (0 to 31 and 127, ESC among them) becomes a blank, as the game shows a
+// name. Every reader's record goes through it before a writer sees it.
+void neutraliseCallerText(CallerRecord& caller);
+
 // The number in a text field: leading blanks, an optional sign, then digits
 // to the end of the text; anything else is 0. A 16-bit field keeps the low
 // 16 bits.

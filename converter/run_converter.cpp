@@ -163,6 +163,7 @@ void runConverter(pc::Pc& pc, const std::vector<std::string>& args) {
   progressLine(pc.console(), kReadingRow, input->readingName);
   converter.pause(150);
   input->reader(converter);
+  neutraliseCallerText(converter.caller);
   pc.errors().setNode(converter.caller.node.str());
 
   door->writer(converter);
