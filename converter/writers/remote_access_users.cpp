@@ -80,7 +80,10 @@ UserLookupResult lookUpUser(Converter& converter, std::string_view userFilePath,
   for (bool first = true;; first = false) {
     std::size_t got = 0;
     if (const int error = file.readSome(record.data(), record.size(), got)) {
-      const std::string what = pc::failureText(converter.pc.dos(), "cannot read the user file", path);
+      const std::string reason = converter.pc.dos().lastReason();
+      const std::string what = "cannot read the user file " + pc::hostPathForMessage(converter.pc.dos(), path) +
+                               " at byte " + std::to_string(offset + static_cast<long>(got)) +
+                               (reason.empty() ? "" : ": " + reason);
       keepWrittenRemoveStale(converter, {kExitInfoName});
       ioStop(converter, error, what);
     }

@@ -74,9 +74,10 @@ int readPlayerRecords(const pc::Dos& dos, std::string_view path, const RecordVis
   while (!lines.stopped()) {
     std::size_t got = 0;
     if (const int error = in.readSome(buffer.get(), kBufferBytes, got)) {
+      // Where reading stopped: past the bytes this read still brought.
       const std::string reason = dos.lastReason();
       failure = "cannot read the player file " + pc::hostPathForMessage(dos, path) + " at byte " +
-                std::to_string(offset) + (reason.empty() ? "" : ": " + reason);
+                std::to_string(offset + static_cast<long>(got)) + (reason.empty() ? "" : ": " + reason);
       return error;
     }
     if (got == 0) break;

@@ -83,7 +83,7 @@ int usualErrno(int dosError) {
 
 }  // namespace
 
-int Dos::takeFault(Op op) const {
+int Dos::takeFault(Op op, std::size_t* bytesFirst) const {
   Fault& fault = faults_[static_cast<int>(op)];
   if (fault.dosError != 0 && fault.after > 0) {
     --fault.after;
@@ -91,6 +91,7 @@ int Dos::takeFault(Op op) const {
   }
   const Fault taken = fault;
   fault = {};
+  if (bytesFirst != nullptr) *bytesFirst = taken.bytesFirst;
   if (taken.dosError == 0) return kDosOk;
   return failed(taken.hostErrno != 0 ? taken.hostErrno : usualErrno(taken.dosError), taken.dosError);
 }
@@ -475,7 +476,11 @@ int BinaryReader::read(void* bytes, std::size_t count) {
 int BinaryReader::readSome(void* bytes, std::size_t count, std::size_t& got) {
   got = 0;
   if (file_ == nullptr) return kReadPastEnd;
-  if (int fault = dos_.takeFault(Dos::Op::read)) return fault;
+  std::size_t bytesFirst = 0;
+  if (int fault = dos_.takeFault(Dos::Op::read, &bytesFirst)) {
+    got = std::fread(bytes, 1, std::min(count, bytesFirst), file_);
+    return fault;
+  }
   got = std::fread(bytes, 1, count, file_);
   // A short read is the end of the file, or an error the host reports.
   if (got < count && std::ferror(file_)) return dos_.failed(errno, kReadFault);

@@ -84,7 +84,13 @@ class Dos {
   void failNext(Op op, int dosError, int hostErrno = 0, int after = 0) {
     faults_[static_cast<int>(op)] = {dosError, hostErrno, after};
   }
-  int takeFault(Op op) const;
+  // A read that fails part-way: `bytesFirst` bytes arrive, then the error.
+  void failReadPartWay(std::size_t bytesFirst, int dosError, int hostErrno = 0, int after = 0) {
+    failNext(Op::read, dosError, hostErrno, after);
+    faults_[static_cast<int>(Op::read)].bytesFirst = bytesFirst;
+  }
+  // The fault due now, or 0; `bytesFirst`: how much of a read still arrives.
+  int takeFault(Op op, std::size_t* bytesFirst = nullptr) const;
 
   // The host's reason for the last failed operation, as the system words
   // it ("No space left on device"), for the line a failure writes.
@@ -105,6 +111,7 @@ class Dos {
     int dosError = 0;
     int hostErrno = 0;
     int after = 0;
+    std::size_t bytesFirst = 0;
   };
   NameCase nameCase_;
   std::string currentDirectory_;

@@ -1,6 +1,7 @@
 // Looking the caller up in USERS.BBS: which record is the caller, what a
 // new caller gets, and how a missing, unreadable or cut file ends the run.
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -159,6 +160,21 @@ INSTANTIATE_TEST_SUITE_P(Files, UsersBbsStop,
                                            StopCase{"shorter than one record", std::string(100, 'x'), false,
                                                     pc::kReadPastEnd},
                                            StopCase{"empty", "empty", false, pc::kReadPastEnd}));
+
+// A read error in the third record: the line names the byte where reading
+// stopped, and the earlier caller's EXITINFO.BBS goes as above.
+TEST(UsersBbsStop, AReadErrorNamesTheByteWhereReadingStopped) {
+  LookupRun run;
+  run.dir.write("doors/EXITINFO.BBS", "the earlier caller's");
+  run.userFile(strangers(5));
+  run.test.dos.failReadPartWay(50, pc::kReadFault, EIO, 2);
+  EXPECT_EQ(run.run([&] { writeRemoteAccessFiles(run.converter); }), pc::kReadFault);
+  EXPECT_FALSE(run.hasOutput("exitinfo.bbs"));
+  const std::string reported = run.test.pc.errors().reported();
+  EXPECT_NE(reported.find("users.bbs at byte " + std::to_string(2 * 158 + 50) + ": Input/output error"),
+            std::string::npos)
+      << reported;
+}
 
 TEST(UsersBbsStop, ErrorFourNamesThePathAndIsShownOnAClearedScreen) {
   LookupRun run;

@@ -102,8 +102,13 @@ TEST(PlayerFileFailure, AFileThatCannotBeReadToItsEndIsNeverWrittenBack) {
     std::string file;
     bool readError;
     const char* named;
+    std::size_t partWay = 0;  // bytes the failing read still brings
   } cases[] = {
       {"a read error in the middle", DoorDir::bigMonth(), true, "at byte 65536: Input/output error"},
+      // The message names the byte where reading stopped, not where the
+      // block it stopped in began.
+      {"a read error part-way through a block", DoorDir::bigMonth(), true, "at byte 70000: Input/output error",
+       70000 - 65536},
       {"a Ctrl-Z before the last line",
        playerLine("Bob Ray", "12-20-2026", "150", "150") + "\x1a" + playerLine("Cy Doe", "12-20-2026", "90", "90"),
        false, "a Ctrl-Z (0x1A) at byte 49"},
@@ -113,7 +118,7 @@ TEST(PlayerFileFailure, AFileThatCannotBeReadToItsEndIsNeverWrittenBack) {
   for (const auto& c : cases) {
     DoorDir f;
     f.fileHolds(c.file);
-    if (c.readError) f.t.dos.failNext(pc::Dos::Op::read, pc::kReadFault, EIO, 1);
+    if (c.readError) f.t.dos.failReadPartWay(c.partWay, pc::kReadFault, EIO, 1);
     EXPECT_EQ(f.start(), pc::kExitCannotWrite) << c.what;
     EXPECT_FALSE(f.menuShown()) << c.what;
     EXPECT_EQ(f.file(), c.file) << c.what << ": byte for byte";
