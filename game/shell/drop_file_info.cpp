@@ -76,7 +76,8 @@ bool loadGameConfig(const pc::Dos& dos, std::string_view directory, DropFileInfo
   pc::TextReader in(dos);
   if (in.open(pc::joinPath(directory, "tumbla.cfg")) != pc::kDosOk) return false;
   info.portName = in.readLine().left(4);
-  info.lockedSpeed = in.readLine().left(5);
+  info.lockedSpeedLine = in.readLine();
+  info.lockedSpeed = info.lockedSpeedLine.left(5);
   return true;
 }
 

@@ -25,6 +25,7 @@ struct DropFileInfo {
   CountedString timeLimitText;    // up to 3
   CountedString portName;         // up to 4, from tumbla.cfg
   CountedString lockedSpeed;      // up to 5, or "NO"
+  CountedString lockedSpeedLine;  // line 2 of tumbla.cfg whole, for its check
 
   bool isLocal() const { return speedText == "0 BA"; }
   long timeLimitMinutes() const;

@@ -93,6 +93,27 @@ void checkPort(pc::Pc& pc, const DropFileInfo& info, std::string_view configDir)
                  pc::kExitBadSetting);
 }
 
+// The speeds a port may be locked at; "NO" takes the drop file's.
+constexpr const char* kLockedSpeeds[] = {"1200", "2400", "4800", "9600", "19200", "38400"};
+
+// Line 2 of tumbla.cfg, whole: a speed of the list or NO. Anything else
+// ("-300", "57600", "384000", "NO " with a blank) is a setting to correct,
+// not a speed to leave as it happens to be.
+void checkLockedSpeed(pc::Pc& pc, const DropFileInfo& info, std::string_view configDir) {
+  const std::string_view line = info.lockedSpeedLine.view();
+  if (line == "NO") return;
+  for (const char* speed : kLockedSpeeds) {
+    if (line == speed) return;
+  }
+  const std::string path = pc::hostPathForMessage(pc.dos(), pc::joinPath(configDir, "tumbla.cfg"));
+  constexpr std::size_t kShown = 20;
+  const std::string shown = shownName(line.substr(0, kShown)).str() + (line.size() > kShown ? "..." : "");
+  endWithFailure(pc,
+                 "bad setting in the configuration file " + path + ": the locked speed \"" + shown +
+                     "\" on line 2 is not 1200, 2400, 4800, 9600, 19200, 38400 or NO",
+                 pc::kExitBadSetting);
+}
+
 // The port named by tumbla.cfg, opened and set up for a remote call only.
 void setUpSerial(Terminal& term) {
   const DropFileInfo& info = term.info();
@@ -103,7 +124,7 @@ void setUpSerial(Terminal& term) {
     }
   }
   link.setLineFormat(0, 1);
-  for (const char* speed : {"1200", "2400", "4800", "9600", "19200", "38400"}) {
+  for (const char* speed : kLockedSpeeds) {
     if (info.lockedSpeed == speed) link.setSpeed(pc::decimalOrZero(speed));
   }
   if (info.lockedSpeed == "NO") link.setSpeed(pc::decimalOrZero(info.speedText));
@@ -177,6 +198,7 @@ void startUp(Call& call, Game& game, Records& records, const std::vector<std::st
   }
   loadStartFiles(pc, params, info);
   checkPort(pc, info, params[1]);
+  checkLockedSpeed(pc, info, params[1]);
   // A game that could not be recorded must not be played: the player file
   // is checked before the caller sees the menu.
   if (const std::string failure = checkPlayerFile(pc.dos(), records); !failure.empty()) {

@@ -57,8 +57,8 @@ std::string callinfo(const Hostile& h) {
 }
 
 std::string doorSys(const Hostile& h) {
-  return crlfLines({"COM1:", "19200", "Y", "1", "Y", "Y", "Y", "Y", "Y", h.name, h.city, "555-1111", "555-2222",
-                    "SECRET", "50", "0", "0", "0", "45", "GR", "24"});
+  return crlfLines({"COM1:",    "19200",    "Y",      "1",  "Y", "Y", "Y", "Y",  "Y",  h.name, h.city,
+                    "555-1111", "555-2222", "SECRET", "50", "0", "0", "0", "45", "GR", "24"});
 }
 
 std::string door32Sys(const Hostile& h) {
@@ -98,8 +98,8 @@ TEST(HostileCallerText, EveryReaderIntoEveryWriterWritesBlanksForControlCharacte
   for (const Reader& reader : kReaders) {
     for (const Hostile& hostile : kHostile) {
       for (const char* doorType : {"0", "1", "2", "3", "4", "5", "6"}) {
-        const std::string where = std::string(reader.file) + " " + reader.inputKind + ", " + hostile.what +
-                                  ", door type " + doorType;
+        const std::string where =
+            std::string(reader.file) + " " + reader.inputKind + ", " + hostile.what + ", door type " + doorType;
         ConverterTestRun run;
         run.dir.write("dropmend.cfg", crlfLines({"The Sample BBS", "Jane", "Sysop", "", "", "", "", ""}));
         run.dir.write(reader.file, reader.lines(hostile));

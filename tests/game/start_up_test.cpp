@@ -85,6 +85,40 @@ TEST_F(StartUp, ARemoteCallerOnAnUnwiredPortIsASettingError) {
   EXPECT_FALSE(pc::fileExists(g.t.dos, "tumbla.log")) << "no carrier loss is logged";
 }
 
+// Line 2 of tumbla.cfg holds one of the listed speeds or NO, exactly;
+// anything else is named with its line, for a local game as well.
+TEST_F(StartUp, ALockedSpeedOutsideTheListIsASettingError) {
+  const struct {
+    std::string line;
+    const char* shown;
+  } cases[] = {
+      {"-300", "\"-300\""},
+      {"-1", "\"-1\""},
+      {"99999999999999999999", "\"99999999999999999999\""},
+      {"999999999999999999999999", "\"99999999999999999999...\""},
+      {"384000", "\"384000\""},  // its first five characters are a speed
+      {"57600", "\"57600\""},
+      {"NO ", "\"NO \""},
+      {"no", "\"no\""},
+      {"", "\"\""},
+      {"96\x1b[2J", "\"96 [2J\""},
+  };
+  for (const auto& c : cases) {
+    for (const char* speedLine : {"2400 BAUD,N,8,1", "0 BAUD,N,8,1"}) {
+      pc::TempDir d;
+      d.write("DORINFO1.DEF", dorinfo(speedLine));
+      d.write("tumbla.cfg", "COM1\r\n" + c.line + "\r\n");
+      ShellFixture g;
+      EXPECT_EQ(g.t.run([&] { startUp(g.call, g.game, g.records, {d.path(), d.path()}); }), pc::kExitBadSetting)
+          << c.line;
+      EXPECT_EQ(g.link.opened, 0) << c.line;
+      const std::string reported = g.t.pc.errors().reported();
+      EXPECT_NE(reported.find(d.path() + "/tumbla.cfg: the locked speed " + c.shown + " on line 2"), std::string::npos)
+          << reported;
+    }
+  }
+}
+
 TEST_F(StartUp, SetsThePortUpOnlyForARemoteCall) {
   struct Case {
     const char* speedLine;
@@ -95,7 +129,7 @@ TEST_F(StartUp, SetsThePortUpOnlyForARemoteCall) {
       {"0 BAUD,N,8,1", "COM1\r\n2400\r\n", 0, 2400},  // local: no port; set-up calls are harmless
       {"2400 BAUD,N,8,1", "COM2\r\nNO\r\n", 2, 2400},     {"38400 BAUD,N,8,1", "COM1\r\nNO\r\n", 1, 38400},
       {"115200 BAUD,N,8,1", "COM1\r\nNO\r\n", 1, 115200}, {"300 BAUD,N,8,1", "COM1\r\nNO\r\n", 1, 0},
-      {"2400 BAUD,N,8,1", "COM4\r\nNO \r\n", 4, -1},
+      {"2400 BAUD,N,8,1", "COM4\r\n19200\r\n", 4, 19200},
   };
   for (const auto& c : cases) {
     pc::TempDir d;
