@@ -50,7 +50,17 @@ void ErrorReport::report(std::string_view text) {
   const std::string savedReason = dos_.lastReason();
   FileWriter log(dos_);
   if (log.append(log_) == kDosOk) log.writeLine(entry);
-  log.close();
+  if (log.close() != kDosOk) {
+    // A log that is not kept must not go unnoticed: the sysop reads why
+    // on stderr, beside the line it could not take.
+    const std::string unlogged = program_ + ": " + failureText(dos_, "cannot write the error log", log_);
+    reported_ += unlogged + "\n";
+    if (stderr_) {
+      stderr_(unlogged);
+    } else {
+      toHostStderr(unlogged);
+    }
+  }
   if (savedErrno != 0) {
     dos_.failed(savedErrno);
   } else {

@@ -400,7 +400,8 @@ int FileWriter::openWith(std::string_view dosPath, const char* mode, FileAccess 
   // Opened without waiting, so that a FIFO in a file's place is refused
   // instead of holding the program up; nothing is cut before that check.
   const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0), perms);
-  if (fd < 0) return error_ = dos_.failed(errno == ENXIO ? EACCES : errno);
+  // ENXIO: a FIFO nobody reads.
+  if (fd < 0) return error_ = errno == ENXIO ? dos_.failedFor(kNotARegularFile, kAccessDenied) : dos_.failed(errno);
   // On the paths that give up below nothing was written: the close cannot
   // lose anything, and the failure reported is the one found.
   struct stat st;
