@@ -197,6 +197,15 @@ void startUp(Call& call, Game& game, Records& records, const std::vector<std::st
     pc.exit(pc::kExitUsage);
   }
   loadStartFiles(pc, params, info);
+  if (info.isLocal()) {
+    // The console is the caller's end of a local game: its hang-up is the
+    // caller gone, which ends the call with 0 as a lost carrier does; the
+    // unfinished game is not recorded.
+    pc.exits().onSignal(SIGHUP, [&pc] {
+      pc.errors().report(pc::signalText(SIGHUP) + ": the console of the local game hung up");
+      pc.exit(0);
+    });
+  }
   checkPort(pc, info, params[1]);
   checkLockedSpeed(pc, info, params[1]);
   // A game that could not be recorded must not be played: the player file

@@ -65,6 +65,23 @@ TEST_F(LocalGame, NodeTwosDropFileByItsDirectoryAndByItsPath) {
   }
 }
 
+// The sysop's terminal goes away in the middle of a local game: the call
+// ends as a caller's hang-up does, with 0, a line in the error log, the
+// game not recorded.
+TEST_F(LocalGame, AHangUpOfTheConsoleEndsTheCallWithZero) {
+  e2e::PtyProcess game(command(), door.path());
+  ASSERT_TRUE(game.waitUntil(shows(5, 24, "Please Select One"))) << e2e::renderedScreen(game.output()).dump();
+  game.type("s");
+  ASSERT_TRUE(game.waitUntil([](const std::string& out) { return out.find("Roll...") != std::string::npos; }))
+      << e2e::renderedScreen(game.output()).dump();
+  game.signal(SIGHUP);
+  EXPECT_EQ(game.wait(), 0);
+  EXPECT_NE(door.read("tumbla-error.log").find("stopped by signal 1 (Hangup): the console of the local game hung up"),
+            std::string::npos)
+      << door.read("tumbla-error.log");
+  EXPECT_EQ(door.read("tumbla.dat"), "") << "no game recorded, no one written in";
+}
+
 TEST_F(LocalGame, SeveralDropFilesAndNoDorinfoOneAreNamed) {
   pc::TempDir nodes;
   for (const char* name : {"DORINFO2.DEF", "DORINFO3.DEF"}) nodes.write(name, "");
