@@ -23,13 +23,14 @@ constexpr pc::HelpRow kOptions[] = {
 
 constexpr pc::HelpRow kExitCodes[] = {
     {"0", "the call ended: E, a finished game, the once-a-day refusal, time up, a lost"},
-    {"", "carrier, N at the colour test"},
+    {"", "carrier or SIGHUP (a local game's console too), N at the colour test"},
     {"64", "wrong command line: the syntax screen"},
     {"66", "Error #1: DORINFO1.DEF or tumbla.cfg missing or unreadable"},
     {"73", "the player file tumbla.dat cannot be written (the file or its directory), or"},
     {"", "cannot be read to its end: the caller cannot play, or the game is not recorded"},
     {"78", "a bad setting: a port in tumbla.cfg that is not COM1 to COM4 for a remote"},
-    {"", "caller, or whose PC_COMn is not set; a wrong PC_* value"},
+    {"", "caller, or whose PC_COMn is not set; a locked speed on line 2 other than 1200,"},
+    {"", "2400, 4800, 9600, 19200, 38400 or NO; a wrong PC_* value"},
     {"128+n", "ended by signal n (SIGTERM 143, SIGINT 130, SIGQUIT 131)"},
 };
 
