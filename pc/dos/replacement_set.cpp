@@ -81,9 +81,13 @@ bool exists(const std::string& hostPath) {
 // to case); `keepExact` spares the one spelled as `name`, which a rename
 // is about to replace in one step.
 int removeSpellings(const Dos& dos, const std::string& dir, const std::string& name, bool keepExact) {
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return dos.failed(errno);
   std::vector<std::string> doomed;
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) {
+    // A directory this user may write but not list: the name as written.
+    if (!keepExact && ::unlink(inDirectory(dir, name).c_str()) != 0 && errno != ENOENT) return dos.failed(errno);
+    return kDosOk;
+  }
   while (dirent* entry = ::readdir(d)) {
     if (::strcasecmp(entry->d_name, name.c_str()) != 0) continue;
     if (keepExact && name == entry->d_name) continue;
@@ -117,7 +121,9 @@ int finishSet(const Dos& dos, const std::string& dir, const std::string& journal
     if (::rename(temp.c_str(), inDirectory(dir, entries[i].target).c_str()) != 0) return dos.failed(errno);
     placed[i] = true;
   }
-  if (int error = syncDirectory(dir)) return dos.failed(error, kWriteFailed);
+  // Only a disk that fails stops the set here; a directory some file
+  // system will not sync (or this user may not open) is no reason to.
+  if (syncDirectory(dir) == EIO) return dos.failed(EIO, kWriteFailed);
   if (::unlink(journal.c_str()) != 0 && errno != ENOENT) return dos.failed(errno);
   // Unchecked: the set is whole; a journal that comes back after a crash
   // names new files that are gone, and finishing it changes nothing.
@@ -153,22 +159,22 @@ ReplacementSet::~ReplacementSet() {
   if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock
 }
 
-int ReplacementSet::lockDirectory(const std::string& hostDir) {
-  if (lockFd_ >= 0) return kDosOk;
+void ReplacementSet::lockDirectory(const std::string& hostDir) {
+  if (lockFd_ >= 0) return;
+  // A directory this user may write but not open for reading, or a file
+  // system without locks: one writer at a time is then the door scripts'
+  // to keep, as before.
   const int fd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return dos_.failed(errno);
+  if (fd < 0) return;
   int rc;
   do {
     rc = ::flock(fd, LOCK_EX);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) {
-    // A file system without locks: one writer at a time is then the door
-    // scripts' to keep, as before.
     ::close(fd);
-    return kDosOk;
+    return;
   }
   lockFd_ = fd;
-  return kDosOk;
 }
 
 int ReplacementSet::recover(std::string_view dosDirectory, bool* finished) {
@@ -181,7 +187,7 @@ int ReplacementSet::recover(std::string_view dosDirectory, bool* finished) {
     if (missing != kDosOk) return missing;
   }
   const std::string dir = directoryOf(journal);
-  if (int error = lockDirectory(dir)) return error;
+  lockDirectory(dir);
   if (dos_.resolveExisting(journalDos, journal) != kDosOk) {
     // Killed before its journal stood, a writer left the old set whole and
     // its new files beside it: they go.

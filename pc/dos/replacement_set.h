@@ -58,7 +58,7 @@ class ReplacementSet {
   bool empty() const { return files_.empty() && dropped_.empty(); }
 
  private:
-  int lockDirectory(const std::string& hostDir);
+  void lockDirectory(const std::string& hostDir);
   const Dos& dos_;
   std::string journalName_;
   std::string dosDirectory_;  // with its backslash

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct DoorSet {
   const char* doorType;
   std::vector<std::string> names;  // the file a door looks for first, first
 };
+
+void PrintTo(const DoorSet& set, std::ostream* os) { *os << "door type " << set.doorType; }
 
 const DoorSet kDoorSets[] = {
     {"0", {"DORINFO1.DEF", "EXITINFO.BBS"}},
