@@ -16,6 +16,7 @@
 namespace dropmend {
 namespace {
 
+using namespace std::string_literals;
 using testing::ConverterTestRun;
 using testing::crlfLines;
 
@@ -30,7 +31,7 @@ const Hostile kHostile[] = {
     {"a terminal title and a bell", "ADA\x1b]0;OWNED\x07X LOVE", "HILL\x07VALLEY"},
     {"a cursor move and a line erase", "BOB\x1b[1;1H\x1b[KZ LEE\x7fX", "OAK\x1b[KTOWN"},
     {"backspaces over the name", "CYD\x08\x08\x08ROOT DEE", "ELM\x08\x08\x08RIDGE"},
-    {"C0 controls and a NUL", std::string("DIX\x01\x02\x00Y ORR", 13), std::string("PINE\x00\x0eCOVE", 10)},
+    {"C0 controls and a NUL", "DIX\x01\x02\x00Y ORR"s, "PINE\x00\x0e"s + "COVE"},
     {"a tab", "FAY\tTAB ONE", "BAY\tSIDE"},
 };
 
