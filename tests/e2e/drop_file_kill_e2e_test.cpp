@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/testing/child_wait.h"
 #include "pc/testing/test_pc.h"
 
 namespace {
@@ -77,8 +78,8 @@ Ended runDropmend(const std::string& dir, const char* inputKind, const std::vect
     ::_exit(127);
   }
   int status = 0;
-  ::waitpid(pid, &status, 0);
   Ended ended;
+  if (!pc::waitForChild(pid, status)) return ended;  // neither killed by the shim nor ended
   ended.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   ended.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return ended;

@@ -9,6 +9,7 @@
 
 #include "game/records/player_file.h"
 #include "game/shell/shell.h"
+#include "pc/testing/child_wait.h"
 #include "pc/testing/test_pc.h"
 #include "records_fixture.h"
 
@@ -67,7 +68,7 @@ void playTogether(const std::string& directory, const std::vector<NodeGame>& gam
   ::close(gate[1]);  // every node reads the end of the pipe and goes
   for (const pid_t pid : nodes) {
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(pc::waitForChild(pid, status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
 }

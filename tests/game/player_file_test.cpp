@@ -11,6 +11,7 @@
 
 #include "game/records/bulletin.h"
 #include "game/records/player_file.h"
+#include "pc/testing/child_wait.h"
 #include "records_fixture.h"
 
 namespace tumbla {
@@ -251,7 +252,8 @@ TEST_F(Lookup, DamagedLinesInThisMonthsFileAreKept) {
 TEST_F(Lookup, TheLeftoverOfAKilledGameGoesAtTheNextHolderOfTheLock) {
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
-  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  int status = 0;
+  ASSERT_TRUE(pc::waitForChild(gone, status));
   const std::string leftover = "tumbla.dat.new-" + std::to_string(gone) + "-0";
   const std::string running = "tumbla.dat.new-" + std::to_string(::getppid()) + "-0";
   const struct {

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "pc/dos/replacement_set.h"
+#include "pc/testing/child_wait.h"
 #include "pc/testing/test_pc.h"
 
 namespace pc {
@@ -180,7 +181,7 @@ TEST(ReplacementSet, TwoProgramsAtOnceLeaveOneWholeSet) {
   ::close(gate[1]);
   for (const pid_t pid : writers) {
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(waitForChild(pid, status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   EXPECT_EQ(namesIn(dir), (Names{"one.def", "three.dat", "two.bbs"}));
