@@ -38,6 +38,7 @@ void ErrorReport::report(std::string_view text) {
   } else {
     toHostStderr(line);
   }
+  if (systemLog_) systemLog_(node_.empty() ? std::string(text) : "node " + node_ + ": " + std::string(text));
   if (log_.empty()) return;
   const DosDate d = clock_.date();
   const DosTime t = clock_.time();

@@ -4,6 +4,8 @@
 // and the same line, after the date, the time and the node, appended to the
 // program's error log when that can be written:
 //   12-22-2026 10:44:07 node 1 tumbla: cannot write the player file ...
+// and, on a host, to the system log (syslog) under the program's name:
+//   tumbla[4242]: node 1: cannot write the player file ...
 // The screens a program shows stay as they are; this line is in addition.
 
 #include <functional>
@@ -27,6 +29,9 @@ class ErrorReport {
   void setNode(std::string node) { node_ = std::move(node); }
   // Where the stderr line goes (the host's stderr unless a test takes it).
   void setStderr(std::function<void(std::string_view)> sink) { stderr_ = std::move(sink); }
+  // Where the line goes besides: the host's system log (none unless set;
+  // the sink adds the program's name).
+  void setSystemLog(std::function<void(std::string_view)> sink) { systemLog_ = std::move(sink); }
 
   // "<program>: <text>" on stderr and in the log.
   void report(std::string_view text);
@@ -40,6 +45,7 @@ class ErrorReport {
   std::string log_;
   std::string node_;
   std::function<void(std::string_view)> stderr_;
+  std::function<void(std::string_view)> systemLog_;
   std::string reported_;
 };
 

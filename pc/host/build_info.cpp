@@ -6,6 +6,7 @@
 #include "pc/dos/error_report.h"
 #include "pc/dos/exit_codes.h"
 #include "pc/dos/files.h"
+#include "pc/host/system_log.h"
 
 namespace pc {
 
@@ -54,6 +55,7 @@ int reportFailedStart(const char* program, const std::string& logPath, const std
   ErrorReport errors(clock, dos);
   errors.setProgram(program);
   errors.setLog(logPath);
+  errors.setSystemLog(systemLogSink(program));
   errors.report(message);
   return kExitBadSetting;
 }

@@ -26,8 +26,8 @@ std::string helpTable(std::string_view heading, std::span<const HelpRow> rows);
 std::span<const HelpRow> pcSettingsHelp();
 
 // A start that failed before the PC was assembled (a wrong PC_* setting):
-// the message on stderr and in the program's error log `logPath`; returns
-// the exit code for a bad setting.
+// the message on stderr, in the program's error log `logPath` and in the
+// system log; returns the exit code for a bad setting.
 int reportFailedStart(const char* program, const std::string& logPath, const std::string& message);
 
 }  // namespace pc

@@ -11,6 +11,7 @@
 #include "pc/host/link_setting.h"
 #include "pc/host/link_wiring.h"
 #include "pc/host/presenter.h"
+#include "pc/host/system_log.h"
 #include "pc/machine/machine.h"
 
 namespace pc {
@@ -105,6 +106,7 @@ std::unique_ptr<HostPc> HostPc::start(std::string& error, const char* program) {
   host->pc_ = std::make_unique<Pc>(p.clock, *p.keyboard, p.console, p.dos, *p.speaker, p.exits, p.idle);
   host->pc_->setMachine(p.machine);
   host->pc_->errors().setProgram(program);
+  host->pc_->errors().setSystemLog(systemLogSink(program));
   return host;
 }
 
