@@ -11,6 +11,7 @@
 #include "game/shell/start_failure.h"
 #include "pc/dos/error_report.h"
 #include "pc/dos/exit_codes.h"
+#include "pc/dos/file_replace.h"
 #include "pc/machine/machine.h"
 
 namespace tumbla {
@@ -22,6 +23,7 @@ using screen::ScreenText;
 using screen::sgr;
 
 constexpr screen::Attr kPlain = on(screen::lightGrey, screen::black);
+constexpr const char* kErrorLog = "tumbla-error.log";  // beside the player file
 
 // The Error #1 screen: straight to the local console, never to a port.
 [[noreturn]] void showErrorOne(pc::Pc& pc, std::string_view failure) {
@@ -55,6 +57,13 @@ std::string nodeOf(const std::string& dropFile) {
   std::string digits;
   for (std::size_t i = 7; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) digits += name[i];
   return digits;
+}
+
+// The error log beside the player file: a failure no one can read of
+// would leave the sysop with an exit code alone.
+std::string checkErrorLog(const pc::Dos& dos) {
+  if (pc::checkReplaceable(dos, kErrorLog) == pc::kDosOk) return {};
+  return pc::failureText(dos, "cannot write the error log", kErrorLog);
 }
 
 // The two files of the command line; Error #1 names the one missing.
@@ -180,7 +189,7 @@ void startUp(Call& call, Game& game, Records& records, const std::vector<std::st
   pc::Pc& pc = term.pc();
   DropFileInfo& info = term.info();
   pc.errors().setProgram("tumbla");
-  pc.errors().setLog("tumbla-error.log");  // beside the player file
+  pc.errors().setLog(kErrorLog);
   // A signal ends the call through the exit chain, and says so. SIGHUP is
   // the BBS hanging up: a lost carrier, the link's to answer.
   for (int signal : {SIGTERM, SIGINT, SIGQUIT}) {
@@ -208,17 +217,16 @@ void startUp(Call& call, Game& game, Records& records, const std::vector<std::st
   }
   checkPort(pc, info, params[1]);
   checkLockedSpeed(pc, info, params[1]);
-  // A game that could not be recorded must not be played: the player file
-  // is checked before the caller sees the menu.
-  if (const std::string failure = checkPlayerFile(pc.dos(), records); !failure.empty()) {
-    endWithFailure(pc, failure, pc::kExitCannotWrite);
-  }
-  loadLeague(pc, records);
+  // A game that could not be recorded must not be played, nor one whose
+  // failures could not be logged: the player file and the error log are
+  // checked before the caller sees the menu, and the caller is told.
+  std::string failure = checkPlayerFile(pc.dos(), records);
+  if (failure.empty()) failure = checkErrorLog(pc.dos());
+  if (failure.empty()) loadLeague(pc, records);
   setUpSerial(term);
+  if (!failure.empty()) refuseCall(term, failure, pc::kExitCannotWrite);
   term.startTimeWatch();
-  if (const std::string failure = lookUpPlayer(term, records); !failure.empty()) {
-    endWithFailure(pc, failure, pc::kExitCannotWrite);
-  }
+  if (failure = lookUpPlayer(term, records); !failure.empty()) refuseCall(term, failure, pc::kExitCannotWrite);
   call.warned = TimeWarnings{};
   if (info.graphicsFlag == "0") runColourTest(term);
   runMainMenu(call, game, records);

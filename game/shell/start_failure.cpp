@@ -2,15 +2,64 @@
 
 #include <string>
 
+#include "screen/text.h"
+
 namespace tumbla {
+
+namespace {
+
+// As long as the once-a-day refusal stays up: the caller can read it
+// before the BBS draws its own screen over it.
+constexpr int kHoldMs = 5000;
+
+void showFailureLine(pc::Console& console, std::string_view failure) {
+  console.textColor(15);
+  console.textBackground(0);
+  console.gotoXY(1, 1);
+  console.writeLineDirect("tumbla: " + std::string(failure));
+}
+
+void sendCannotPlay(Terminal& term) {
+  using screen::sgr;
+  screen::ScreenText()
+      .clearFirst(screen::on(screen::lightGrey, screen::black))
+      .colour(sgr("1;37"))
+      .at(10, 12)
+      .text("Sorry ")
+      .text(shownName(term.info().callerFirstName).view())
+      .text(", but ")
+      .colour(sgr("1;33"))
+      .text("Tumbla ")
+      .colour(sgr("1;37"))
+      .text("cannot be played right now.")
+      .at(11, 12)
+      .text("Please tell the sysop, so that it can be put right.")
+      .colour(sgr("1;34"))
+      .at(12, 12)
+      .text("Please try again later...")
+      .resetAfter()
+      .send(term);
+}
+
+}  // namespace
 
 void endWithFailure(pc::Pc& pc, std::string_view failure, int exitCode) {
   pc::Console& console = pc.console();
   console.textBackground(0);
   console.clearScreen();
-  console.textColor(15);
-  console.writeLineDirect("tumbla: " + std::string(failure));
+  showFailureLine(console, failure);
   pc.errors().report(failure);
+  pc.exit(exitCode);
+}
+
+void refuseCall(Terminal& term, std::string_view failure, int exitCode) {
+  pc::Pc& pc = term.pc();
+  // Told first: a caller who hangs up at once ends the program.
+  pc.errors().report(failure);
+  sendCannotPlay(term);
+  showFailureLine(pc.console(), failure);
+  term.forgetLocalWrite(1, 4);  // a long line takes more than one row
+  term.delay(kHoldMs);
   pc.exit(exitCode);
 }
 

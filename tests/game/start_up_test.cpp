@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "pc/bios/ansi_interpreter.h"
 
 #include "pc/dos/exit_codes.h"
 #include "shell_fixture.h"
@@ -140,6 +143,53 @@ TEST_F(StartUp, SetsThePortUpOnlyForARemoteCall) {
     g.t.run([&] { startUp(g.call, g.game, g.records, {d.path(), d.path()}); });
     EXPECT_EQ(g.link.opened, c.opened) << c.speedLine << " " << c.config;
     EXPECT_EQ(g.link.speed, c.speed) << c.speedLine << " " << c.config;
+  }
+}
+
+// A door directory or error log the BBS's user cannot write: the caller
+// reads why there is no game, long enough to read it, before the BBS
+// takes the line back; the sysop's screen shows the line the logs hold.
+TEST_F(StartUp, ACallerWhoseGameCouldNotBeKeptIsToldAndHeld) {
+  struct Case {
+    const char* what;
+    void (*prepare)(const pc::TempDir&);
+    const char* line;
+  } cases[] = {
+      {"the door directory read-only", [](const pc::TempDir& d) { ::chmod(d.path().c_str(), 0555); },
+       "cannot write the player file DIR/tumbla.dat: Permission denied (the directory)"},
+      {"the error log read-only",
+       [](const pc::TempDir& d) {
+         d.write("tumbla-error.log", "");
+         ::chmod(d.file("tumbla-error.log").c_str(), 0444);
+       },
+       "cannot write the error log DIR/tumbla-error.log: Permission denied"},
+  };
+  for (const auto& c : cases) {
+    pc::TempDir node;
+    node.write("DORINFO1.DEF", dorinfo("38400 BAUD,N,8,1"));
+    node.write("tumbla.cfg", "COM1\r\nNO\r\n");
+    ShellFixture g;
+    c.prepare(g.home);
+    const std::int64_t started = g.t.clock.monotonicMs();
+    std::int64_t shownFor = -1;  // how long the caller's screen stood before the end
+    g.t.exits.add([&] { shownFor = g.t.clock.monotonicMs() - started; });
+    EXPECT_EQ(g.t.run([&] {
+      startUp(g.call, g.game, g.records, {node.path(), node.path()});
+    }),
+              pc::kExitCannotWrite)
+        << c.what;
+    ::chmod(g.home.path().c_str(), 0755);
+    pc::ScreenModel caller;
+    pc::AnsiInterpreter(caller).write(g.link.sent);
+    EXPECT_EQ(caller.text(12, 10, 49), "Sorry JOHN, but Tumbla cannot be played right now") << c.what;
+    EXPECT_EQ(caller.text(12, 11, 21), "Please tell the sysop") << c.what;
+    EXPECT_GE(shownFor, 5000) << c.what << ": held as the once-a-day refusal is";
+    std::string line = c.line;
+    line.replace(line.find("DIR"), 3, g.home.path());
+    EXPECT_EQ(g.t.pc.errors().reported(), "tumbla: " + line + "\n") << c.what;
+    EXPECT_EQ((g.row(1) + g.row(2)).substr(0, line.size() + 8), "tumbla: " + line)
+        << c.what << ": on the sysop's screen";
+    EXPECT_NE(g.row(10).find("cannot be played right now"), std::string::npos) << c.what << ": under it, the caller's";
   }
 }
 
