@@ -10,6 +10,7 @@
 #include "game/shell/help_text.h"
 #include "game/shell/league_command.h"
 #include "game/shell/shell.h"
+#include "game/shell/sysop_commands.h"
 #include "pc/host/build_info.h"
 #include "pc/host/host_pc.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   }
   if (tumbla::isLeagueCommand(params)) return tumbla::runLeagueCommand(params);
   if (!params.empty() && params[0] == "--bulletin") return tumbla::runBulletin(params);
+  if (!params.empty() && tumbla::isSysopCommand(params[0])) return tumbla::runSysopCommand(params);
   std::string error;
   auto host = pc::HostPc::start(error, "tumbla");
   if (!host) return pc::reportFailedStart("tumbla", "tumbla-error.log", error);
