@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <regex>
@@ -50,26 +51,43 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-// The HTML page's table rows, each cell's text with the five entities
-// turned back into characters.
+// The HTML page's screen: the lines of its <pre>, tags taken out and the
+// five entities turned back into characters (UTF-8).
+std::vector<std::string> htmlLines(const std::string& html) {
+  const std::size_t from = html.find("<pre>\n"), to = html.find("</pre>");
+  if (from == std::string::npos || to == std::string::npos) return {};
+  std::string text = std::regex_replace(html.substr(from + 6, to - from - 6), std::regex("<[^>]*>"), "");
+  const std::pair<const char*, const char*> entities[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
+  for (const auto& [entity, ch] : entities) {
+    for (std::size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, std::strlen(entity), ch);
+  }
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+// Back to code page 437, so a line lines up by columns as the screen's row.
+std::string asCp437(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length && i + k < utf8.size(); ++k) code = (code << 6) | (utf8[i + k] & 0x3F);
+    out += static_cast<char>(pc::unicodeToCp437(code));
+    i += length;
+  }
+  return out;
+}
+
+// The page's table rows: the lines that start with a rank.
 std::vector<Fields> htmlRows(const std::string& html) {
-  const auto unescaped = [](std::string s) {
-    const std::pair<const char*, const char*> entities[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
-    for (const auto& [entity, ch] : entities) {
-      for (std::size_t at; (at = s.find(entity)) != std::string::npos;) s.replace(at, std::strlen(entity), ch);
-    }
-    return s;
-  };
   std::vector<Fields> rows;
-  const std::regex row("<tr[^>]*>(<td[^>]*>[^<]*</td>){5}</tr>");
-  const std::regex cell("<td[^>]*>([^<]*)</td>");
-  for (auto r = std::sregex_iterator(html.begin(), html.end(), row); r != std::sregex_iterator(); ++r) {
-    const std::string text = r->str();
-    std::vector<std::string> cells;
-    for (auto c = std::sregex_iterator(text.begin(), text.end(), cell); c != std::sregex_iterator(); ++c)
-      cells.push_back(unescaped((*c)[1].str()));
-    rows.push_back({cells[0], cells[1], cells[2], cells[3], cells[4]});
+  for (const std::string& line : htmlLines(html)) {
+    const Fields f = fieldsAt(line);
+    if (!f.rank.empty() && std::all_of(f.rank.begin(), f.rank.end(), ::isdigit)) rows.push_back(fieldsAt(line));
   }
   return rows;
 }
@@ -132,10 +150,28 @@ TEST_F(Bulletin, EachFormHoldsTheRowsOfTheTopTenScreen) {
           << c.name << " rank " << i + 1;
     }
 
-    // HTML: the same ten rows, code page 437 as UTF-8.
-    std::vector<Fields> inUtf8 = screen;
-    for (Fields& f : inUtf8) f.name = pc::cp437ToUtf8(f.name);
-    EXPECT_EQ(htmlRows(htmlBulletin(top)), inUtf8) << c.name;
+    // HTML: the screen itself, in UTF-8, rows 1 to 21 but for the grey
+    // placeholder rows: each line is the screen's row, cell for cell.
+    const std::vector<std::string> page = htmlLines(htmlBulletin(top));
+    std::vector<std::string> rowsShown;
+    for (int row = 1; row <= 21; ++row) {
+      const bool placeholder = row >= 12 && top.rows[static_cast<std::size_t>(row - 12)].placeholder;
+      std::string want = t.console.screen().rowText(row);
+      if (row == 8 && top.rows[0].placeholder) continue;  // no highest game without a player: below
+      if (!placeholder) rowsShown.push_back(want.erase(want.find_last_not_of(' ') + 1));
+    }
+    std::vector<std::string> pageRows;
+    for (std::size_t i = 0; i < page.size(); ++i) {
+      if (top.rows[0].placeholder && i == 7) continue;
+      pageRows.push_back(asCp437(page[i]));
+    }
+    if (top.rows[0].placeholder) {
+      ASSERT_EQ(page.size(), 12u) << c.name;
+      EXPECT_EQ(page[7], "       This Month's Highest Game \u25a0     Points \u25a0 By:") << c.name;
+      EXPECT_EQ(page[11], "    No games yet this month.") << c.name;
+      pageRows.pop_back();
+    }
+    EXPECT_EQ(pageRows, rowsShown) << c.name;
 
     // ANSI: rendered as the caller's terminal renders it, the screen itself
     // but for the prompt for Enter on row 23.
@@ -169,8 +205,15 @@ TEST_F(Bulletin, TheScreenAndTheFormsAgreeOnTheFixtureRows) {
   };
   EXPECT_EQ(screenRows(), expected);
   const std::string html = htmlBulletin(read());
-  EXPECT_NE(html.find("<td>Ren\xC3\xA9 Roy</td>"), std::string::npos) << "code page 437's 0x82 is U+00E9";
-  EXPECT_NE(html.find("Points By: <b>Bob Ray</b>"), std::string::npos) << "the first of the two 245s";
+  const std::vector<std::string> page = htmlLines(html);
+  ASSERT_EQ(page.size(), 21u);
+  EXPECT_EQ(page[13].substr(0, 13), "  3 Ren\xC3\xA9 Roy") << "code page 437's 0x82 is U+00E9";
+  EXPECT_EQ(page[7].substr(page[7].find("By: ")), "By: Bob Ray") << "the first of the two 245s";
+  std::string rule = " ";
+  for (int i = 0; i < 78; ++i) rule += "\u2500";
+  EXPECT_EQ(page[5], rule) << "the screen's rules, as box characters";
+  EXPECT_EQ(page[0].substr(22, 3), "\u2588") << "the banner's blocks";
+  EXPECT_NE(html.find("<span class=\"f14\">"), std::string::npos) << "the banner's yellow";
   EXPECT_EQ(html.find("Jo Last"), std::string::npos) << "the eleventh player is not in the top ten";
 }
 
@@ -184,13 +227,19 @@ TEST_F(Bulletin, TheHtmlPageShowsANameOnlyAsText) {
   EXPECT_EQ(lower.find("<script"), std::string::npos);
   EXPECT_EQ(lower.find("<img"), std::string::npos);
   EXPECT_EQ(lower.find("onerror"), std::string::npos);
-  EXPECT_NE(html.find("<td>&lt;script&gt;alert(1)</td>"), std::string::npos);
-  EXPECT_NE(html.find("Points By: <b>&lt;script&gt;alert(1)</b>"), std::string::npos);
-  EXPECT_NE(html.find("<td>Tom &amp; &quot;Jo&quot; &#39;x&#39;</td>"), std::string::npos);
-  EXPECT_NE(html.find("<td>&lt;/td&gt;&lt;img src=x&gt;</td>"), std::string::npos);
+  EXPECT_NE(html.find("&lt;script&gt;alert(1)"), std::string::npos);
+  EXPECT_NE(html.find("Tom &amp; &quot;Jo&quot; &#39;x&#39;"), std::string::npos);
+  EXPECT_NE(html.find("&lt;/td&gt;&lt;img src=x&gt;"), std::string::npos);
   EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
-  // Every row is still one row of five cells.
-  EXPECT_EQ(htmlRows(html).size(), 10u);
+  // Every name is still text in its row, and only the three players' rows
+  // are there.
+  const std::vector<Fields> rows = htmlRows(html);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].name, "<script>alert(1)");
+  EXPECT_EQ(rows[1].name, "Tom & \"Jo\" 'x'");
+  EXPECT_EQ(rows[2].name, "</td><img src=x>");
+  const std::vector<std::string> page = htmlLines(html);
+  EXPECT_EQ(page[7].substr(page[7].find("By: ")), "By: <script>alert(1)");
 }
 
 TEST_F(Bulletin, LastMonthsPlayersAreNotThisMonthsTopTen) {
