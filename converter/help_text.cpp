@@ -40,7 +40,8 @@ constexpr pc::HelpRow kExitCodes[] = {
 }  // namespace
 
 std::string helpText() {
-  return "Usage: dropmend [--config FILE] [--from DIR] <doortype> <path> </C, /D or /3> [flags] [#]\n"
+  return "Usage: dropmend [--config FILE] [--from DIR] <doortype> <path> </C, /D or /3>\n"
+         "                [flags] [#]\n"
          "       dropmend --help | --version\n"
          "\n"
          "Reads the drop file the BBS wrote and writes the drop files and user records\n"
@@ -48,8 +49,8 @@ std::string helpText() {
          "\n" +
          pc::helpTable("Parameters:", kParameters) + "\n" + pc::helpTable("Options, before the parameters:", kOptions) +
          "\n" + pc::helpTable("Exit codes:", kExitCodes) +
-         "Every failure also writes one line to stderr and to dropmend-error.log in the\n"
-         "current directory.\n"
+         "Every failure also writes one line to stderr, to dropmend-error.log in the\n"
+         "current directory and to the system log (journalctl -t dropmend).\n"
          "\n" +
          pc::helpTable("The PC's settings (environment variables):", pc::pcSettingsHelp());
 }

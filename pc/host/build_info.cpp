@@ -1,6 +1,7 @@
 #include "pc/host/build_info.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "pc/dos/clock.h"
 #include "pc/dos/error_report.h"
@@ -25,13 +26,46 @@ std::string versionText(const char* program) {
          (telnetFramingBuiltIn() ? "built in (libtelnet)" : "not built in (-DTUMBLA_TELNET=OFF)") + "\n";
 }
 
+namespace {
+
+constexpr std::size_t kHelpWidth = 80;  // what a terminal shows without wrapping
+
+// `text` broken at blanks into lines of at most `width`; a word longer
+// than that stands on a line of its own.
+std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines(1);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    if (!word.empty()) {
+      if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) lines.emplace_back();
+      if (!lines.back().empty()) lines.back() += ' ';
+      lines.back() += word;
+    }
+    at = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
 std::string helpTable(std::string_view heading, std::span<const HelpRow> rows) {
   std::size_t width = 0;
   for (const HelpRow& row : rows) width = std::max(width, row.name.size());
+  const std::size_t indent = 2 + width + 2;
   std::string text = std::string(heading) + "\n";
-  for (const HelpRow& row : rows) {
-    text +=
-        "  " + std::string(row.name) + std::string(width - row.name.size() + 2, ' ') + std::string(row.meaning) + "\n";
+  for (std::size_t i = 0; i < rows.size();) {
+    // A row with no name goes on with the meaning of the row above it.
+    std::string meaning(rows[i].meaning);
+    const std::string_view name = rows[i].name;
+    for (++i; i < rows.size() && rows[i].name.empty(); ++i) meaning += " " + std::string(rows[i].meaning);
+    bool first = true;
+    for (const std::string& line : wrapped(meaning, kHelpWidth - indent)) {
+      text += first ? "  " + std::string(name) + std::string(width - name.size() + 2, ' ') : std::string(indent, ' ');
+      text += line + "\n";
+      first = false;
+    }
   }
   return text;
 }

@@ -19,7 +19,9 @@ struct HelpRow {
   std::string_view name;
   std::string_view meaning;
 };
-// A heading, then the rows with their meanings lined up.
+// A heading, then the rows with their meanings lined up and broken at
+// blanks to fit 80 columns; a row without a name goes on with the one
+// above it.
 std::string helpTable(std::string_view heading, std::span<const HelpRow> rows);
 
 // The PC's settings, for every program's --help.

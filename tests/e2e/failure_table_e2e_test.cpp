@@ -388,6 +388,10 @@ TEST(FailureTable, HelpAndVersionArePlainTextOnStdout) {
     for (const char* part : {"Usage: ", "Exit codes:", "  64 ", "  66 ", "  78 ", "PC_COM1", "PC_NAMES"}) {
       EXPECT_NE(help.out.find(part), std::string::npos) << binary << ": " << part << "\n" << help.out;
     }
+    // Within an 80-column terminal, every line of it.
+    for (std::size_t at = 0, end; (end = help.out.find('\n', at)) != std::string::npos; at = end + 1) {
+      EXPECT_LE(end - at, 80u) << binary << ": " << help.out.substr(at, end - at);
+    }
     const Finished version = runProgram(binary, dir.path(), {"--version"}, {});
     EXPECT_EQ(version.exitCode, 0);
     const std::string program = std::filesystem::path(binary).filename().string();
