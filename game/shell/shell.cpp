@@ -1,5 +1,6 @@
 // The game's main line: start-up, the colour test, the main menu, a game's
 // start and end, the time watch and the exit sequence.
+#include <algorithm>
 #include <csignal>
 #include <string>
 
@@ -273,7 +274,7 @@ void startGame(Call& call, Game& game, Records& records) {
   game.card.quinCount = 0;
   sendTitleBox(term);
   showSysopStatusLine(term.pc().console(), term.info());
-  term.forgetLocalWrite(24, 25);
+  term.forgetLocalWrite(kStatusRow, kStatusRow);
   while (term.readKey() != kEnter) {
   }
   ScreenText title;  // the title box's text rows, green again
@@ -368,21 +369,42 @@ void returnToBoard(Terminal& term, int exitCode) {
 }
 
 void showSysopStatusLine(pc::Console& console, const DropFileInfo& info) {
-  console.textBackground(7);
-  console.textColor(0);
-  console.gotoXY(3, 24);
+  // One row, 79 columns with every value at its widest (a name of 31, a
+  // speed of 6 digits, a port of 4, a locked speed of 5), so that it fits a
+  // terminal of 24 rows as well as the PC's 25:
+  //   " ■ " name " │ Tumbla 1.3 │ Baud " speed " " port " Locked " locked
   const std::string square(1, static_cast<char>(screen::glyph::square));
   const std::string bar(1, static_cast<char>(screen::glyph::vertical));
-  console.writeDirect(" " + square + "    Name    " + square + "   " + bar + "      Tumbla ver 1.3       " + bar +
-                      "  Baud  -  ComPort  - Locked ");
-  console.gotoXY(3, 25);
-  console.writeDirect(std::string(18, ' ') + bar + "   A Five-Dice Door Game   " + bar + std::string(29, ' '));
-  console.textColor(15);
-  console.gotoXY(4, 25);
-  console.writeDirect(shownName(info.fullName()).view());
-  console.gotoXY(52, 25);
-  console.writeDirect(info.speedText.str() + std::string(6, ' ') + info.portName.str() + std::string(7, ' ') +
-                      info.lockedSpeed.str());
+  const auto padded = [](std::string text, std::size_t width) {
+    text.resize(std::max(text.size(), width), ' ');
+    return text;
+  };
+  constexpr std::size_t kNameWidth = 31;  // first and last name, 15 each, and the blank between
+  const std::string speed = info.isLocal() ? "Local " : info.speedText.str();
+  struct Piece {
+    int colour;
+    std::string text;
+  };
+  const Piece pieces[] = {
+      {0, " " + square + " "},
+      {15, padded(shownName(info.fullName()).str(), kNameWidth)},
+      {0, " " + bar + " Tumbla 1.3 " + bar + (info.isLocal() ? "      " : " Baud ")},
+      {15, padded(speed, DropFileInfo::kSpeedWidth)},
+      {0, " "},
+      {15, padded(shownName(info.portName).str(), 4)},
+      {0, " Locked "},
+      {15, padded(shownName(info.lockedSpeed).str(), 5)},
+  };
+  console.textBackground(7);
+  console.gotoXY(1, kStatusRow);
+  std::size_t used = 0;
+  for (const Piece& p : pieces) {
+    console.textColor(p.colour);
+    console.writeDirect(p.text);
+    used += p.text.size();
+  }
+  console.textColor(0);
+  if (used < 80) console.writeDirect(std::string(80 - used, ' '));
 }
 
 }  // namespace tumbla

@@ -21,7 +21,9 @@ void finishGame(Terminal& term, const Game& game, const Records& records);  // a
 void watchTime(Call& call);                                                 // top of every pass of the roll loop
 // The exit sequence; the program ends with `exitCode`.
 [[noreturn]] void returnToBoard(Terminal& term, int exitCode = 0);
-// Rows 24 and 25 of the local screen only: who is on, at what speed.
+// Row 24 of the local screen only: who is on, at what speed. Row 25 stays
+// free, so the row is whole on a terminal of 24 rows too.
+inline constexpr int kStatusRow = 24;
 void showSysopStatusLine(pc::Console& console, const DropFileInfo& info);
 
 }  // namespace tumbla

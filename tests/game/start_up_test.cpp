@@ -239,3 +239,43 @@ TEST_F(StartUp, LowerCaseMenuKeysWork) {
 
 }  // namespace
 }  // namespace tumbla
+
+namespace tumbla {
+namespace {
+
+// The sysop's status row: every value whole at its widest, on one row, so
+// that a terminal of 24 rows shows it as a PC's 25 rows do.
+TEST(SysopStatus, EveryValueIsWholeOnOneRow) {
+  struct Case {
+    const char *first, *last, *speed, *port, *locked, *shownSpeed;
+  } cases[] = {
+      {"JOHN", "SAMPLE", "0 BA", "COM1", "NO", "Local"},
+      {"Maximilianusxyz", "Abcdefghijklmno", "115200", "COM4", "38400", "115200"},
+      {"Madonna", "", "2400", "COM2", "NO", "2400"},
+  };
+  for (const auto& c : cases) {
+    pc::TestPc t;
+    DropFileInfo info;
+    info.callerFirstName = c.first;
+    info.callerLastName = c.last;
+    info.speedText = c.speed;
+    info.portName = c.port;
+    info.lockedSpeed = c.locked;
+    showSysopStatusLine(t.console, info);
+    const std::string row = t.console.screen().rowText(kStatusRow);
+    const std::string name = info.fullName().str();
+    for (const std::string& value : {name, std::string(c.shownSpeed), std::string(c.port), std::string(c.locked)}) {
+      const std::size_t at = row.find(value);
+      ASSERT_NE(at, std::string::npos) << value << " in\n" << row;
+      EXPECT_TRUE(at + value.size() == row.size() || row[at + value.size()] == ' ') << value << " cut in\n" << row;
+    }
+    EXPECT_EQ(row.find("0 BA"), std::string::npos) << row;
+    EXPECT_EQ(t.console.screen().rowText(kStatusRow + 1), std::string(80, ' ')) << "row 25 stays free";
+    for (int col = 1; col <= 80; ++col) {
+      EXPECT_EQ(t.console.screen().at(kStatusRow, col).attr & 0x70, 0x70) << "grey across, column " << col;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tumbla
