@@ -93,7 +93,7 @@ TEST(BulletinCommand, ExitCodesAndMessages) {
     const char* says;
   } cases[] = {
       {"a text bulletin", {"txt", "top.txt"}, 0, ""},
-      {"to standard output", {"html", "-"}, 0, "<table>"},
+      {"to standard output", {"html", "-"}, 0, "<pre>"},
       {"no form", {}, 64, "usage: tumbla --bulletin ans|txt|html FILE"},
       {"an unknown form", {"pdf", "top.pdf"}, 64, "usage: tumbla --bulletin"},
       {"no file", {"ans"}, 64, "usage: tumbla --bulletin"},
