@@ -3,6 +3,7 @@
 // screens it renders from the bytes it receives; the sysop's screen is a
 // pseudo-terminal.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -170,6 +171,38 @@ TEST(RemoteGame, ACallerOnStdinAndStdout) {
   EXPECT_NE(game.output().find("Now returning you to..."), std::string::npos);
   EXPECT_TRUE(e2e::sameMode(game.terminalMode(), game.originalMode())) << "the line is given back cooked";
   EXPECT_EQ(setup.door.read("tumbla.log"), "");
+}
+
+// A door directory the BBS's user cannot write: whatever the line, the
+// caller reads that the game cannot be played now and to tell the sysop,
+// and the door ends with 73 after holding that screen.
+TEST(RemoteGame, ADoorDirectoryThatCannotBeWrittenIsToldToTheCaller) {
+  const char* kTold[] = {"Sorry JOHN, but Tumbla cannot be played right now.",
+                         "Please tell the sysop, so that it can be put right."};
+  for (const char* mode : {"connect", "stdio"}) {
+    RemoteDoor setup;
+    ::chmod(setup.door.path().c_str(), 0555);
+    const std::string line = "cannot write the player file " + setup.door.path() + "/tumbla.dat";
+    if (std::string(mode) == "connect") {
+      e2e::TcpCaller caller;
+      const int port = caller.listen();
+      e2e::PtyProcess game(setup.argv(), setup.door.path(), {"PC_COM1=connect:127.0.0.1:" + std::to_string(port)});
+      ASSERT_TRUE(caller.accept()) << mode;
+      EXPECT_TRUE(caller.waitForEnd()) << mode << ": the door lets the line go";
+      for (int r = 0; r < 2; ++r) EXPECT_TRUE(shows(caller.screen(), 10 + r, 12, kTold[r])) << caller.screen().dump();
+      EXPECT_EQ(game.wait(), 73) << mode;
+      EXPECT_NE(e2e::renderedScreen(game.output()).dump().find("tumbla: " + line), std::string::npos)
+          << mode << ": on the sysop's screen\n"
+          << game.output();
+    } else {
+      e2e::PtyProcess game(setup.argv(), setup.door.path(), {"PC_COM1=stdio"});
+      EXPECT_EQ(game.wait(), 73) << mode;
+      pc::ScreenModel screen;
+      pc::AnsiInterpreter(screen).write(game.output());
+      for (int r = 0; r < 2; ++r) EXPECT_TRUE(shows(screen, 10 + r, 12, kTold[r])) << screen.dump();
+    }
+    ::chmod(setup.door.path().c_str(), 0755);
+  }
 }
 
 }  // namespace
