@@ -173,10 +173,7 @@ TEST_F(StartUp, ACallerWhoseGameCouldNotBeKeptIsToldAndHeld) {
     const std::int64_t started = g.t.clock.monotonicMs();
     std::int64_t shownFor = -1;  // how long the caller's screen stood before the end
     g.t.exits.add([&] { shownFor = g.t.clock.monotonicMs() - started; });
-    EXPECT_EQ(g.t.run([&] {
-      startUp(g.call, g.game, g.records, {node.path(), node.path()});
-    }),
-              pc::kExitCannotWrite)
+    EXPECT_EQ(g.t.run([&] { startUp(g.call, g.game, g.records, {node.path(), node.path()}); }), pc::kExitCannotWrite)
         << c.what;
     ::chmod(g.home.path().c_str(), 0755);
     pc::ScreenModel caller;
