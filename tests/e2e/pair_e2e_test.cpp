@@ -82,9 +82,9 @@ TEST_P(DropmendThenTumbla, TheGameGreetsTheCallerWithTheTimeLimit) {
   ASSERT_TRUE(tumbla.waitFor("Please Select One")) << tumbla.output();
   tumbla.type("s");
   const pc::ScreenModel title = waitForScreen(tumbla, [&](const pc::ScreenModel& s) {
-    return s.text(4, 25, nameLength) == c.fullName;  // the sysop's status line
+    return s.text(4, 24, nameLength) == c.fullName;  // the sysop's status row
   });
-  EXPECT_EQ(title.text(4, 25, nameLength), c.fullName) << title.dump();
+  EXPECT_EQ(title.text(4, 24, nameLength), c.fullName) << title.dump();
 
   tumbla.type("\r");  // the first roll
   const pc::ScreenModel board = waitForScreen(
@@ -122,9 +122,10 @@ TEST(DropmendThenTumblaOnTheLine, ACallerOnCom1At19200) {
   caller.type("s");
   ASSERT_TRUE(caller.waitForText("Roll...")) << caller.screen().dump();
   const pc::ScreenModel local =
-      waitForScreen(tumbla, [](const pc::ScreenModel& s) { return s.text(4, 25, 13) == "JOHN Q PUBLIC"; });
-  EXPECT_EQ(local.text(4, 25, 13), "JOHN Q PUBLIC") << local.dump();
-  EXPECT_EQ(local.text(52, 25, 5), "19200") << "the speed the drop file gave\n" << local.dump();
+      waitForScreen(tumbla, [](const pc::ScreenModel& s) { return s.text(4, 24, 13) == "JOHN Q PUBLIC"; });
+  EXPECT_EQ(local.text(4, 24, 13), "JOHN Q PUBLIC") << local.dump();
+  EXPECT_NE(local.rowText(24).find("Baud 19200 "), std::string::npos) << "the speed the drop file gave\n"
+                                                                      << local.dump();
 
   caller.markSeen();
   caller.type("\r");  // the first roll
