@@ -127,6 +127,13 @@ int FileReplacement::begin(std::string_view dosPath, FileAccess access) {
     discard();
     return error_ = dos_.failed(error);
   }
+  // A sysop who runs a program as root on the BBS's files must not leave
+  // them to root: the replaced file keeps its owner and group. Unchecked:
+  // only root may give a file away, and anyone else's new file is theirs,
+  // as the old one was.
+  if (replacing && (oldStat.st_uid != ::geteuid() || oldStat.st_gid != ::getegid())) {
+    (void)!::fchown(fd_, oldStat.st_uid, oldStat.st_gid);
+  }
   return kDosOk;
 }
 

@@ -23,7 +23,8 @@ class FileReplacement {
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
-  // Starts the new file for dosPath. A replaced file keeps its permissions;
+  // Starts the new file for dosPath. A replaced file keeps its permissions
+  // and, where the program may give it (as root), its owner and group;
   // a read-only file, or one that is not a regular file, is not replaced
   // (kAccessDenied).
   int begin(std::string_view dosPath, FileAccess access = FileAccess::everyone);

@@ -82,6 +82,22 @@ TEST(FileReplacement, KeepsThePermissionsOfTheReplacedFile) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// The sysop's commands run as root on files the BBS's user owns: the BBS
+// must still be able to write them afterwards.
+TEST(FileReplacement, KeepsTheOwnerOfTheReplacedFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  TempDir dir;
+  dir.write("tumbla.dat", "old");
+  const uid_t bbs = 1;  // a user other than root on every system (daemon)
+  ASSERT_EQ(::chown(dir.file("tumbla.dat").c_str(), bbs, bbs), 0);
+  ASSERT_EQ(replaceFile(Dos(), dir.path() + "\\tumbla.dat", "new"), kDosOk);
+  struct stat st;
+  ASSERT_EQ(::stat(dir.file("tumbla.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, bbs);
+  EXPECT_EQ(st.st_gid, static_cast<gid_t>(bbs));
+  EXPECT_EQ(dir.read("tumbla.dat"), "new");
+}
+
 TEST(FileReplacement, LeavesAReadOnlyFileAlone) {
   TempDir dir;
   dir.write("scores.dat", "old");
