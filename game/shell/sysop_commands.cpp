@@ -217,7 +217,8 @@ int runSysopCommand(const std::vector<std::string>& params) {
   pc::HostClock clock;
   pc::ErrorReport errors(clock, dos);
   errors.setProgram("tumbla");
-  errors.setLog("tumbla-error.log");
+  // No error log: the sysop reads the line on the terminal, and a log this
+  // command made (run as root) could keep the door from writing its own.
   errors.setSystemLog(pc::systemLogSink("tumbla"));
   SysopDesk desk{dos, clock, errors, [](std::string_view text) {
                    std::fwrite(text.data(), 1, text.size(), stdout);

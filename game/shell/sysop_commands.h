@@ -29,7 +29,7 @@ namespace tumbla {
 struct SysopDesk {
   const pc::Dos& dos;
   pc::Clock& clock;
-  pc::ErrorReport& errors;                    // a failure's line: stderr, error log, system log
+  pc::ErrorReport& errors;                    // a failure's line: stderr and the system log
   std::function<void(std::string_view)> out;  // what the command tells: stdout
 };
 

@@ -24,7 +24,6 @@ struct SysopCommand : ::testing::Test, testing::RecordsFixture {
   SysopCommand() {
     t.clock.set(2026, 12, 22, 3, 4, 5);
     t.pc.errors().setProgram("tumbla");
-    t.pc.errors().setLog("tumbla-error.log");
     t.pc.errors().setStderr([](std::string_view) {});
   }
   int run(const std::vector<std::string>& params) {
@@ -205,10 +204,9 @@ TEST_F(SysopCommand, AFailureLeavesTheFileAsItWas) {
     EXPECT_EQ(run(c.params), c.code) << c.what;
     EXPECT_EQ(file(), c.file) << c.what;
     EXPECT_NE(reported().substr(before).find(c.named), std::string::npos) << c.what << ": " << reported();
-    EXPECT_NE(dir.read("tumbla-error.log").find(c.named), std::string::npos) << c.what << ": logged";
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
       const std::string name = entry.path().filename();
-      EXPECT_TRUE(name == "tumbla.dat" || name == "tumbla-error.log") << c.what << ": left " << name;
+      EXPECT_EQ(name, "tumbla.dat") << c.what << ": left beside it";
     }
   }
 }
