@@ -8,6 +8,7 @@
 #include "game/records/records.h"
 #include "pc/dos/file_replace.h"
 #include "pc/dos/host_path.h"
+#include "pc/host/system_log.h"
 
 namespace tumbla {
 
@@ -33,6 +34,13 @@ const char* reasonOf(int dosError) {
 
 std::string fullPath(const std::string& path) { return pc::absoluteHostPath(path); }
 
+// A failure's line, on stderr and in the system log (a bulletin made from
+// cron has no terminal to show it on).
+void tell(const std::string& failure) {
+  std::fprintf(stderr, "tumbla: %s\n", failure.c_str());
+  pc::sendToSystemLog("tumbla", failure);
+}
+
 }  // namespace
 
 int runBulletin(const std::vector<std::string>& params) {
@@ -52,7 +60,7 @@ int runBulletin(const std::vector<std::string>& params) {
   pc::HostClock clock;
   TopTenTable top;
   if (const int error = readTopTen(dos, clock, playerFile, top)) {
-    std::fprintf(stderr, "tumbla: cannot read the player file %s: %s\n", fullPath(playerFile).c_str(), reasonOf(error));
+    tell("cannot read the player file " + fullPath(playerFile) + ": " + reasonOf(error));
     return kExitNoInput;
   }
   const std::string bytes = bulletin(*form, top);
@@ -66,7 +74,7 @@ int runBulletin(const std::vector<std::string>& params) {
   pc::Dos named(pc::NameCase::asis);
   named.setCurrentDirectory(here);
   if (const int error = pc::replaceFile(named, out, bytes)) {
-    std::fprintf(stderr, "tumbla: cannot write the bulletin %s: %s\n", fullPath(out).c_str(), reasonOf(error));
+    tell("cannot write the bulletin " + fullPath(out) + ": " + reasonOf(error));
     return kExitCannotCreate;
   }
   return kExitOk;
