@@ -56,10 +56,18 @@ void refuseCall(Terminal& term, std::string_view failure, int exitCode) {
   pc::Pc& pc = term.pc();
   // Told first: a caller who hangs up at once ends the program.
   pc.errors().report(failure);
+  const auto callerThere = [&term] { return term.info().isLocal() || term.link().carrierPresent(); };
+  if (!callerThere()) pc.exit(exitCode);  // no one to tell; not a lost carrier to log either
   sendCannotPlay(term);
   showFailureLine(pc.console(), failure);
   term.forgetLocalWrite(1, 4);  // a long line takes more than one row
-  term.delay(kHoldMs);
+  // Held until read or until the caller is gone; a hang-up here is no
+  // lost carrier to log, and the code stays the failure's.
+  const std::int64_t deadline = pc.clock().monotonicMs() + kHoldMs;
+  while (pc.clock().monotonicMs() < deadline && callerThere()) {
+    pc.idle().waitUntil(deadline, false);
+    pc.exits().checkSignals();
+  }
   pc.exit(exitCode);
 }
 

@@ -190,6 +190,31 @@ TEST_F(StartUp, ACallerWhoseGameCouldNotBeKeptIsToldAndHeld) {
   }
 }
 
+// A caller who hangs up on it, or was gone before it: the door ends with
+// the failure's code, at once, and logs no lost carrier in a directory it
+// cannot write.
+TEST_F(StartUp, ACallerWhoHangsUpOnTheRefusalLeavesTheFailuresCode) {
+  for (const bool goneBefore : {false, true}) {
+    pc::TempDir node;
+    node.write("DORINFO1.DEF", dorinfo("38400 BAUD,N,8,1"));
+    node.write("tumbla.cfg", "COM1\r\nNO\r\n");
+    ShellFixture g;
+    ::chmod(g.home.path().c_str(), 0555);
+    g.link.carrier = !goneBefore;
+    g.t.idle.onWait = [&](bool) { g.link.carrier = false; };  // the hang-up, while the screen stands
+    const std::int64_t started = g.t.clock.monotonicMs();
+    std::int64_t endedAfter = -1;
+    g.t.exits.add([&] { endedAfter = g.t.clock.monotonicMs() - started; });
+    EXPECT_EQ(g.t.run([&] { startUp(g.call, g.game, g.records, {node.path(), node.path()}); }), pc::kExitCannotWrite)
+        << goneBefore;
+    ::chmod(g.home.path().c_str(), 0755);
+    if (goneBefore) {
+      EXPECT_EQ(endedAfter, 0) << "not held for a caller who is gone";
+    }
+    EXPECT_EQ(g.home.read("tumbla.log"), "") << goneBefore;
+  }
+}
+
 TEST_F(StartUp, TheColourTestAsksACallerWithoutColour) {
   dir.write("DORINFO1.DEF", dorinfo("0 BAUD,N,8,1", "0"));
   dir.write("tumbla.cfg", "COM1\r\nNO\r\n");
