@@ -41,60 +41,60 @@ std::string padded(std::string text, std::size_t width, bool right = false) {
   return right ? blanks + text : text + blanks;
 }
 
-class Command {
- public:
-  Command(SysopDesk& desk, std::string playerFile) : desk_(desk), file_(std::move(playerFile)), lock_(desk.dos) {}
+// One command's run: the desk, the locked file and its records.
+struct Command {
+  Command(SysopDesk& on, std::string playerFile) : desk(on), file(std::move(playerFile)), lock(on.dos) {}
 
   // Locks and reads the whole file; a file that cannot be read to its end
   // is never written back.
   int open(bool mayBeMissing) {
-    const int error = lock_.lockExisting(file_);
+    const int error = lock.lockExisting(file);
     if (error == pc::kFileNotFound) {
-      missing_ = true;
+      missing = true;
       return mayBeMissing ? pc::kExitOk
-                          : fail("no player file " + pc::hostPathForMessage(desk_.dos, file_) +
+                          : fail("no player file " + pc::hostPathForMessage(desk.dos, file) +
                                      ": no player has finished a game yet",
                                  kExitNoSuchPlayer);
     }
     if (error != pc::kDosOk)
-      return fail(pc::failureText(desk_.dos, "cannot read the player file", file_), pc::kExitNoInput);
+      return fail(pc::failureText(desk.dos, "cannot read the player file", file), pc::kExitNoInput);
     std::string failure;
-    if (readWholePlayerFile(desk_.dos, file_, table_, failure) != pc::kDosOk) return fail(failure, pc::kExitNoInput);
+    if (readWholePlayerFile(desk.dos, file, table, failure) != pc::kDosOk) return fail(failure, pc::kExitNoInput);
     return pc::kExitOk;
   }
   int write() {
-    if (writePlayerFile(desk_.dos, file_, table_) == pc::kDosOk) return pc::kExitOk;
-    return fail(pc::failureText(desk_.dos, "cannot write the player file", file_), pc::kExitCannotWrite);
+    if (writePlayerFile(desk.dos, file, table) == pc::kDosOk) return pc::kExitOk;
+    return fail(pc::failureText(desk.dos, "cannot write the player file", file), pc::kExitCannotWrite);
   }
   int fail(const std::string& line, int code) {
-    desk_.errors.report(line);
+    desk.errors.report(line);
     return code;
   }
   int notFound(const std::string& name) {
-    std::string line = "no player \"" + name + "\" in " + pc::hostPathForMessage(desk_.dos, file_);
-    if (const PlayerRecord* near = findNamedAnyCase(table_, name)) {
+    std::string line = "no player \"" + name + "\" in " + pc::hostPathForMessage(desk.dos, file);
+    if (const PlayerRecord* near = findNamedAnyCase(table, name)) {
       line += " (names are matched with their case: there is \"" + shown(near->playerName) + "\")";
     }
     return fail(line, kExitNoSuchPlayer);
   }
-  void tell(const std::string& text) { desk_.out(text + "\n"); }
+  void tell(const std::string& text) { desk.out(text + "\n"); }
 
-  SysopDesk& desk_;
-  std::string file_;
-  pc::FileLock lock_;
-  PlayerTable table_;
-  bool missing_ = false;
+  SysopDesk& desk;
+  std::string file;
+  pc::FileLock lock;
+  PlayerTable table;
+  bool missing = false;
 };
 
 int listPlayers(Command& c) {
   if (const int code = c.open(true)) return code;
-  const std::string today = todayText(c.desk_.clock);
-  const std::string where = pc::hostPathForMessage(c.desk_.dos, c.file_);
-  if (c.table_.empty()) {
+  const std::string today = todayText(c.desk.clock);
+  const std::string where = pc::hostPathForMessage(c.desk.dos, c.file);
+  if (c.table.empty()) {
     c.tell("No players this month (" + where + ").");
     return pc::kExitOk;
   }
-  if (isNewMonth(c.table_, today)) {
+  if (isNewMonth(c.table, today)) {
     c.tell("Last month's players (" + where + "): the month starts afresh at the next call.");
   } else {
     c.tell("This month's players (" + where + "), highest total first:");
@@ -102,7 +102,7 @@ int listPlayers(Command& c) {
   c.tell("Rank  " + padded("Name", 24) + "Last Played  High Game       Total");
   int rank = 1;
   bool anyToday = false;
-  for (const PlayerRecord& r : c.table_) {
+  for (const PlayerRecord& r : c.table) {
     anyToday = anyToday || r.lastPlayed == today;
     c.tell(padded(std::to_string(rank++), 4, true) + "  " + padded(shown(r.playerName), 24) +
            padded(pc::cp437ToUtf8(r.lastPlayed.view()), 10) + (r.lastPlayed == today ? " *" : "  ") +
@@ -115,11 +115,11 @@ int listPlayers(Command& c) {
 
 int playAgain(Command& c, const std::string& name) {
   if (const int code = c.open(false)) return code;
-  const std::string today = todayText(c.desk_.clock);
-  PlayerRecord* r = findNamed(c.table_, name);
+  const std::string today = todayText(c.desk.clock);
+  PlayerRecord* r = findNamed(c.table, name);
   if (r == nullptr) return c.notFound(name);
   const std::string who = shown(r->playerName);
-  switch (letPlayAgain(c.table_, name, today)) {
+  switch (letPlayAgain(c.table, name, today)) {
     case Change::unchanged:
       c.tell(who + " has not played today and may play.");
       return pc::kExitOk;
@@ -135,10 +135,10 @@ int playAgain(Command& c, const std::string& name) {
 
 int remove(Command& c, const std::string& name) {
   if (const int code = c.open(false)) return code;
-  const PlayerRecord* r = findNamed(c.table_, name);
+  const PlayerRecord* r = findNamed(c.table, name);
   if (r == nullptr) return c.notFound(name);
   const std::string who = shown(r->playerName);
-  removePlayer(c.table_, name);
+  removePlayer(c.table, name);
   if (const int code = c.write()) return code;
   c.tell(who + " is no longer in this month's players.");
   return pc::kExitOk;
@@ -149,16 +149,16 @@ int remove(Command& c, const std::string& name) {
 // step replaces a file that holds something else.
 int newMonth(Command& c) {
   if (const int code = c.open(true)) return code;
-  if (c.missing_) {
+  if (c.missing) {
     c.tell("No player file yet: the month is fresh.");
     return pc::kExitOk;
   }
-  const pc::DosDate d = c.desk_.clock.date();
-  const pc::DosTime t = c.desk_.clock.time();
+  const pc::DosDate d = c.desk.clock.date();
+  const pc::DosTime t = c.desk.clock.time();
   const std::string stamp = std::to_string(d.year) + twoDigits(d.month) + twoDigits(d.day) + "-" + twoDigits(t.hour) +
                             twoDigits(t.minute) + twoDigits(t.second);
   std::string kept = "tumbla-" + stamp + ".dat";
-  for (int n = 2; pc::fileExists(c.desk_.dos, kept); ++n) {
+  for (int n = 2; pc::fileExists(c.desk.dos, kept); ++n) {
     if (n > 99)
       return c.fail("cannot keep the old player file: too many named tumbla-" + stamp + "-*.dat", pc::kExitCannotWrite);
     kept = "tumbla-" + stamp + "-" + std::to_string(n) + ".dat";
@@ -167,25 +167,25 @@ int newMonth(Command& c) {
   // file is lost, whatever it holds.
   std::string bytes;
   {
-    pc::BinaryReader in(c.desk_.dos);
-    if (in.open(c.file_) != pc::kDosOk) {
-      return c.fail(pc::failureText(c.desk_.dos, "cannot read the player file", c.file_), pc::kExitNoInput);
+    pc::BinaryReader in(c.desk.dos);
+    if (in.open(c.file) != pc::kDosOk) {
+      return c.fail(pc::failureText(c.desk.dos, "cannot read the player file", c.file), pc::kExitNoInput);
     }
     char buffer[65536];
     for (std::size_t got = 0;;) {
       if (in.readSome(buffer, sizeof buffer, got) != pc::kDosOk) {
-        return c.fail(pc::failureText(c.desk_.dos, "cannot read the player file", c.file_), pc::kExitNoInput);
+        return c.fail(pc::failureText(c.desk.dos, "cannot read the player file", c.file), pc::kExitNoInput);
       }
       if (got == 0) break;
       bytes.append(buffer, got);
     }
   }
-  if (pc::replaceFile(c.desk_.dos, kept, bytes) != pc::kDosOk) {
-    return c.fail(pc::failureText(c.desk_.dos, "cannot keep the old player file as", kept), pc::kExitCannotWrite);
+  if (pc::replaceFile(c.desk.dos, kept, bytes) != pc::kDosOk) {
+    return c.fail(pc::failureText(c.desk.dos, "cannot keep the old player file as", kept), pc::kExitCannotWrite);
   }
-  c.table_.clear();
+  c.table.clear();
   if (const int code = c.write()) return code;
-  c.tell("The month starts afresh; the old player file is kept as " + pc::hostPathForMessage(c.desk_.dos, kept) + ".");
+  c.tell("The month starts afresh; the old player file is kept as " + pc::hostPathForMessage(c.desk.dos, kept) + ".");
   return pc::kExitOk;
 }
 
