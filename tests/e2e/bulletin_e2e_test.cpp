@@ -1,6 +1,7 @@
 // The built tumbla's bulletin command, as a host runs it after a game or
-// from cron: its exit codes and messages, and its turn at the player file
-// while a game on another node records its score.
+// from cron, and the sysop's commands on the player file: their exit codes
+// and messages, and their turn at the player file while a game on another
+// node records its score.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,7 +37,7 @@ struct Started {
   int output = -1;  // stdout and stderr together
 };
 
-Started startBulletin(const std::string& directory, const std::vector<std::string>& params) {
+Started startTumbla(const std::string& directory, const std::vector<std::string>& params) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return {};
   const pid_t pid = ::fork();
@@ -46,7 +47,7 @@ Started startBulletin(const std::string& directory, const std::vector<std::strin
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
     if (::chdir(directory.c_str()) != 0) ::_exit(127);
-    std::vector<char*> args{const_cast<char*>(TUMBLA_BINARY), const_cast<char*>("--bulletin")};
+    std::vector<char*> args{const_cast<char*>(TUMBLA_BINARY)};
     for (const auto& p : params) args.push_back(const_cast<char*>(p.c_str()));
     args.push_back(nullptr);
     ::execv(args[0], args.data());
@@ -54,6 +55,11 @@ Started startBulletin(const std::string& directory, const std::vector<std::strin
   }
   ::close(pipeFds[1]);
   return {pid, pipeFds[0]};
+}
+
+Started startBulletin(const std::string& directory, std::vector<std::string> params) {
+  params.insert(params.begin(), "--bulletin");
+  return startTumbla(directory, params);
 }
 
 struct Finished {
@@ -148,6 +154,53 @@ TEST(BulletinCommand, WaitsWhileAGameRecordsItsScore) {
   const std::string top = dir.read("top.txt");
   EXPECT_NE(top.find("  1 Bob Ray"), std::string::npos) << top;
   EXPECT_NE(top.find("  2 Ann Lee"), std::string::npos) << top;
+}
+
+TEST(SysopCommands, ExitCodesAndMessages) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> params;
+    int exitCode;
+    const char* says;
+  } cases[] = {
+      {"the list", {"--players"}, 0, "   1  Ann Lee                 "},
+      {"another case", {"--again", "ann lee"}, 67, "tumbla: no player \"ann lee\" in "},
+      {"once more", {"--again", "Ann", "Lee"}, 0, "Ann Lee may play once more today.\n"},
+      {"no name", {"--remove"}, 64, "tumbla: wrong command line: tumbla --remove NAME"},
+      {"a fresh month", {"--new-month"}, 0, "The month starts afresh; the old player file is kept as "},
+  };
+  for (const auto& c : cases) {
+    pc::TempDir dir;
+    dir.write("tumbla.dat", lineOfToday("Ann Lee", "87", "12345"));
+    const Finished done = finish(startTumbla(dir.path(), c.params));
+    EXPECT_EQ(done.exitCode, c.exitCode) << c.name << ": " << done.output;
+    EXPECT_NE(done.output.find(c.says), std::string::npos) << c.name << ": " << done.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("tumbla-error.log"))) << c.name << ": the door's log is the door's";
+  }
+}
+
+// The game on another node is recording its score: the command waits for
+// it, then works on the file the game put in place, so its record stays.
+TEST(SysopCommands, WaitForAGameRecordingItsScore) {
+  pc::TempDir dir;
+  dir.write("tumbla.dat", lineOfToday("Ann Lee", "87", "300") + lineOfToday("Cy Doe", "50", "50"));
+  pc::Dos dos;
+  pc::FileLock game(dos);
+  ASSERT_EQ(game.lock(dir.file("tumbla.dat")), pc::kDosOk);
+
+  const Started command = startTumbla(dir.path(), {"--remove", "Cy Doe"});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!waitsForALock(command.pid) && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  ASSERT_TRUE(waitsForALock(command.pid)) << "the command does not wait for the game's lock";
+
+  const std::string recorded =
+      lineOfToday("Bob Ray", "245", "500") + lineOfToday("Ann Lee", "87", "300") + lineOfToday("Cy Doe", "50", "50");
+  ASSERT_EQ(pc::replaceFile(dos, dir.file("tumbla.dat"), recorded), pc::kDosOk);
+  game.unlock();
+
+  const Finished done = finish(command);
+  EXPECT_EQ(done.exitCode, 0) << done.output;
+  EXPECT_EQ(dir.read("tumbla.dat"), lineOfToday("Bob Ray", "245", "500") + lineOfToday("Ann Lee", "87", "300"));
 }
 
 }  // namespace
