@@ -33,7 +33,7 @@ bool checkOncePerDay(Terminal& term, const Records& records) {
   const PlayerLookup& found = records.lookup;
   if (!found.playedThisMonth || found.lastPlayedDate != term.todayText()) return true;
   sendRefusal(term);
-  term.delay(5000);
+  term.delay(kRefusalHoldMs);
   term.pc().exit(0);
 }
 

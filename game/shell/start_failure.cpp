@@ -8,10 +8,6 @@ namespace tumbla {
 
 namespace {
 
-// As long as the once-a-day refusal stays up: the caller can read it
-// before the BBS draws its own screen over it.
-constexpr int kHoldMs = 5000;
-
 void showFailureLine(pc::Console& console, std::string_view failure) {
   console.textColor(15);
   console.textBackground(0);
@@ -63,7 +59,7 @@ void refuseCall(Terminal& term, std::string_view failure, int exitCode) {
   term.forgetLocalWrite(1, 4);  // a long line takes more than one row
   // Held until read or until the caller is gone; a hang-up here is no
   // lost carrier to log, and the code stays the failure's.
-  const std::int64_t deadline = pc.clock().monotonicMs() + kHoldMs;
+  const std::int64_t deadline = pc.clock().monotonicMs() + kRefusalHoldMs;
   while (pc.clock().monotonicMs() < deadline && callerThere()) {
     pc.idle().waitUntil(deadline, false);
     pc.exits().checkSignals();

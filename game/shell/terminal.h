@@ -19,6 +19,9 @@
 namespace tumbla {
 
 inline constexpr char kEnter = '\r';
+// How long a screen that sends the caller away stays up before the door
+// ends: long enough to read it before the BBS draws its own.
+inline constexpr int kRefusalHoldMs = 5000;
 
 class Terminal {
  public:
