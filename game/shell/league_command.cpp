@@ -12,6 +12,7 @@
 #include "pc/dos/exit_codes.h"
 #include "pc/dos/file_replace.h"
 #include "pc/dos/host_path.h"
+#include "pc/host/system_log.h"
 
 namespace tumbla {
 
@@ -79,6 +80,7 @@ int sync(const std::vector<std::string>& params) {
   pc::ErrorReport errors(clock, dos);
   errors.setProgram("tumbla");
   errors.setLog("tumbla-error.log");
+  errors.setSystemLog(pc::systemLogSink("tumbla"));  // a sync from cron has no terminal
   const SyncResult result = syncLeague(dos, clock, errors, config, Records{}.playerFile, true);
   for (const std::string& name : result.taken) std::printf("taken %s\n", name.c_str());
   for (const RejectedPacket& r : result.rejected) std::printf("rejected %s: %s\n", r.packet.c_str(), r.reason.c_str());
@@ -102,6 +104,7 @@ int leagueBulletinCommand(const std::vector<std::string>& params) {
   pc::ErrorReport errors(clock, dos);
   errors.setProgram("tumbla");
   errors.setLog("tumbla-error.log");
+  errors.setSystemLog(pc::systemLogSink("tumbla"));  // a sync from cron has no terminal
   const std::string bytes = leagueBulletin(*form, leagueTopTenNow(dos, clock, errors, config, Records{}.playerFile));
   const std::string& out = params[2];
   if (out == "-") {
