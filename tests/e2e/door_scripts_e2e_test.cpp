@@ -1,22 +1,25 @@
 // The door scripts in doors/, run the way each host launches its doors:
 // on a pseudo-terminal with the caller on stdin/stdout, with the caller's
 // socket inherited, or connecting back to a port the host gives. Each plays
-// a whole game; a second call hangs up in the middle of one and is logged
-// once. Where the door is at the end of the caller's raw telnet stream the
-// caller is a telnet client: CR NUL for Enter, its window size reported in
-// the middle of the game.
+// a whole game and writes the bulletin after it; a second call hangs up in
+// the middle of one, the way that host hangs up, and is logged once. Where
+// the door is at the end of the caller's raw telnet stream the caller is a
+// telnet client: CR NUL for Enter, its window size reported in the middle
+// of the game.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pc/bios/ansi_interpreter.h"
@@ -49,14 +52,21 @@ bool hasNegotiation(const std::string& bytes) {
   return false;
 }
 
+// How the host tells the door its caller is gone.
+enum class HangUp {
+  asUsual,            // on a terminal SIGHUP to the door's process (ENiGMA½); on TCP the line closes
+  closesTheTerminal,  // the host closes its end of the terminal (Envy, WWIV's STDIO mode)
+  killsThenCloses,    // SIGKILL to the door's process, then the line closes (WWIV's SOCK_PORT mode)
+};
+
 // The caller's end, whichever way the host hands the call to the door.
 class Caller {
  public:
   virtual ~Caller() = default;
   virtual void type(const std::string& keys) = 0;
   virtual bool waitFor(const std::function<bool(const pc::ScreenModel&)>& done) = 0;
-  virtual void hangUp() = 0;  // the caller is gone, as the host tells the door
-  virtual int end() = 0;      // the door's exit code
+  virtual void hangUp(HangUp how) = 0;  // the caller is gone, as the host tells the door
+  virtual int end() = 0;                // the door's exit code
   bool waitForText(const std::string& text) {
     return waitFor([&](const pc::ScreenModel& s) { return s.dump().find(text) != std::string::npos; });
   }
@@ -67,19 +77,26 @@ class Caller {
   virtual bool sawTelnet() = 0;
 };
 
-// The door on a pseudo-terminal that is the caller's line; the host's
-// hang-up reaches it as SIGHUP. With `telnet` the host passes the raw
-// telnet stream on through the pseudo-terminal.
+// The door on a pseudo-terminal that is the caller's line; stderr is the
+// terminal too unless the host keeps it in a log of its own. With `telnet`
+// the host passes the raw telnet stream on through the pseudo-terminal.
 class PtyCaller final : public Caller {
  public:
   PtyCaller(const std::vector<std::string>& argv, const std::string& dir, const std::vector<std::string>& env,
-            bool telnet)
-      : door_(argv, dir, env), telnet_(telnet) {}
+            bool telnet, const std::string& stderrFile)
+      : door_(argv, dir, env, stderrFile), telnet_(telnet) {}
   void type(const std::string& keys) override { door_.type(keys); }
   bool waitFor(const std::function<bool(const pc::ScreenModel&)>& done) override {
     return door_.waitUntil([&](const std::string& out) { return done(render(out)); });
   }
-  void hangUp() override { door_.signal(SIGHUP); }
+  void hangUp(HangUp how) override {
+    if (how == HangUp::asUsual) {
+      door_.signal(SIGHUP);
+      return;
+    }
+    if (how == HangUp::killsThenCloses) door_.signal(SIGKILL);
+    door_.closeTerminal();
+  }
   int end() override { return door_.wait(); }
   std::string shown() override { return render(door_.output()).dump(); }
   std::string received() override { return data(door_.output()); }
@@ -114,7 +131,10 @@ class TcpCallerEnd final : public Caller {
   }
   void type(const std::string& keys) override { caller_.type(keys); }
   bool waitFor(const std::function<bool(const pc::ScreenModel&)>& done) override { return caller_.waitFor(done); }
-  void hangUp() override { caller_.hangUp(); }
+  void hangUp(HangUp how) override {
+    if (how == HangUp::killsThenCloses) door_->signal(SIGKILL);
+    caller_.hangUp();
+  }
   int end() override { return door_->wait(); }
   std::string shown() override { return caller_.screen().dump(); }
   std::string received() override { return caller_.received(); }
@@ -143,7 +163,12 @@ struct SocketPair {
   int doorFd = -1;
 };
 
-enum class Launch { pty, socket, connectBack };
+enum class Launch {
+  pty,          // a pseudo-terminal, started in the door's directory
+  ptyHostsDir,  // a pseudo-terminal on stdin and stdout alone, started in the host's directory (Envy)
+  socket,
+  connectBack,
+};
 
 // One host's way to start the door: its script, the drop file it writes and
 // where, and the script's arguments (given the drop directory and the
@@ -154,9 +179,10 @@ struct HostLaunch {
   Launch launch;
   const char* dropName;     // the file the host writes, or "" where the fixture is its whole node directory
   const char* fixture;      // from tests/fixtures/hosts: the file's content, or a node directory
-  const char* nodeDirName;  // the drop directory's own name
+  const char* nodeDirName;  // the drop directory, within the host's directory
   std::function<std::vector<std::string>(const std::string& drop, int socketOrPort)> args;
   bool telnet;  // the door speaks telnet on the line: it has the caller's raw telnet stream
+  HangUp hangUp = HangUp::asUsual;
 };
 void PrintTo(const HostLaunch& h, std::ostream* os) { *os << h.name; }
 
@@ -193,11 +219,12 @@ struct Call {
     const std::string script = std::string(SOURCE_ROOT) + "/doors/" + host.script;
     const std::vector<std::string> env = {
         "TUMBLA_DOOR=" + door.path(), "TUMBLA_BIN=" + directoryOf(TUMBLA_BINARY) + ":" + directoryOf(DROPMEND_BINARY)};
-    if (host.launch == Launch::pty) {
+    if (host.launch == Launch::pty || host.launch == Launch::ptyHostsDir) {
       writeDropFiles(0);
       std::vector<std::string> argv{script};
       for (const std::string& a : host.args(drop, 0)) argv.push_back(a);
-      return std::make_unique<PtyCaller>(argv, door.path(), env, host.telnet);
+      if (host.launch == Launch::pty) return std::make_unique<PtyCaller>(argv, door.path(), env, host.telnet, "");
+      return std::make_unique<PtyCaller>(argv, hostDir.path(), env, host.telnet, hostDir.file("host.log"));
     }
     auto caller = std::make_unique<TcpCallerEnd>();
     const int port = caller->tcp().listen();
@@ -224,6 +251,18 @@ struct Call {
 bool showsTurn(const pc::ScreenModel& s, int turn) {
   const std::string text = std::to_string(turn);
   return s.text(12, 21, static_cast<int>(text.size())) == text;
+}
+
+// The door's carrier-loss log once it holds an entry, or as it is when
+// the guard of a few seconds passes: a door whose script the host killed
+// goes on alone and writes it after the script is gone.
+std::string carrierLog(const pc::TempDir& door) {
+  for (int waited = 0; waited < 10000; waited += 20) {
+    const std::string log = door.read("tumbla.log");
+    if (log.find("carrier dropped!!") != std::string::npos) return log;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return door.read("tumbla.log");
 }
 
 int logEntries(const std::string& log) {
@@ -272,6 +311,7 @@ TEST_P(DoorScript, PlaysAWholeGame) {
   EXPECT_EQ(caller->sawTelnet(), GetParam().telnet) << "telnet from the door only where it ends the connection";
   EXPECT_NE(call.door.read("tumbla.dat"), "") << "the game was recorded";
   EXPECT_EQ(call.door.read("tumbla.log"), "") << "no carrier was lost";
+  EXPECT_NE(call.door.read("tumbla.ans").find("Top Ten"), std::string::npos) << "the bulletin, after the game";
 }
 
 TEST_P(DoorScript, AHangUpInTheMiddleOfAGameIsLoggedOnce) {
@@ -282,10 +322,14 @@ TEST_P(DoorScript, AHangUpInTheMiddleOfAGameIsLoggedOnce) {
   ASSERT_TRUE(caller->waitForText("Roll...")) << caller->shown();
   caller->type("\r");
   ASSERT_TRUE(caller->waitForText("<T>ake This Roll")) << caller->shown();
-  caller->hangUp();
-  caller->end();
-  const std::string log = call.door.read("tumbla.log");
+  caller->hangUp(GetParam().hangUp);
+  const int code = caller->end();
+  const std::string log = carrierLog(call.door);
   EXPECT_EQ(logEntries(log), 1) << log;
+  if (GetParam().hangUp != HangUp::killsThenCloses) {
+    EXPECT_EQ(code, 0) << "the game's exit code, passed on by the script";
+    EXPECT_NE(call.door.read("tumbla.ans"), "") << "the bulletin, after a lost call too";
+  }
 }
 
 using Args = std::vector<std::string>;
@@ -307,12 +351,17 @@ INSTANTIATE_TEST_SUITE_P(
         HostLaunch{"MysticStdio", "mystic.sh", Launch::pty, "DOOR32.SYS", "door32/telnet_comm0_lf.sys", "temp1",
                    [](const std::string& drop, int) { return Args{"1", drop}; }, false},
         HostLaunch{"WwivStdio", "wwiv.sh", Launch::pty, "dorinfo1.def", "enigma/DORINFO1.DEF", "temp1",
-                   [](const std::string& drop, int) { return Args{"stdio", drop + "/"}; }, false},
+                   [](const std::string& drop, int) { return Args{"stdio", drop + "/"}; }, false,
+                   HangUp::closesTheTerminal},
         HostLaunch{"WwivSocket", "wwiv.sh", Launch::socket, "dorinfo1.def", "enigma/DORINFO1.DEF", "temp2",
                    [](const std::string& drop, int fd) { return Args{"fd", drop + "/", std::to_string(fd)}; }, true},
         HostLaunch{"WwivSockPort", "wwiv.sh", Launch::connectBack, "dorinfo1.def", "enigma/DORINFO1.DEF", "temp3",
                    [](const std::string& drop, int port) { return Args{"port", drop + "/", std::to_string(port)}; },
-                   false},
+                   false, HangUp::killsThenCloses},
+        // Envy's own files for node 1, from a real call: the door gets the
+        // node alone and finds them in <temp path>/1/.
+        HostLaunch{"EnvyPty", "envy.sh", Launch::ptyHostsDir, "", "envy", "tmp/1",
+                   [](const std::string&, int) { return Args{"1"}; }, false, HangUp::closesTheTerminal},
         // Maximus gives its node directory (%#) without a slash; node 10's
         // is node0a.
         HostLaunch{"MaximusStdio", "maximus.sh", Launch::pty, "", "maximus/node01", "node01",

@@ -19,9 +19,11 @@ namespace e2e {
 
 class PtyProcess {
  public:
-  // Starts `argv` in `directory` with `env` added to the environment.
+  // Starts `argv` in `directory` with `env` added to the environment; its
+  // stderr goes to the terminal too, or appends to `stderrFile` when one is
+  // named (a host that keeps its doors' stderr in its own log).
   PtyProcess(const std::vector<std::string>& argv, const std::string& directory,
-             const std::vector<std::string>& env = {}) {
+             const std::vector<std::string>& env = {}, const std::string& stderrFile = "") {
     winsize size{};
     size.ws_row = 30;
     size.ws_col = 100;
@@ -33,7 +35,13 @@ class PtyProcess {
       ::ioctl(slave_, TIOCSCTTY, 0);
       ::dup2(slave_, 0);
       ::dup2(slave_, 1);
-      ::dup2(slave_, 2);
+      if (stderrFile.empty()) {
+        ::dup2(slave_, 2);
+      } else {
+        const int log = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (log < 0) ::_exit(127);
+        ::dup2(log, 2);
+      }
       ::close(master_);
       if (::chdir(directory.c_str()) != 0) ::_exit(127);
       for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
@@ -73,6 +81,12 @@ class PtyProcess {
   }
   void type(const std::string& keys) { [[maybe_unused]] auto n = ::write(master_, keys.data(), keys.size()); }
   void signal(int sig) { ::kill(pid_, sig); }
+  // The host closes its end of the terminal, as a host does when its
+  // caller is gone: the kernel hangs the terminal up.
+  void closeTerminal() {
+    if (master_ >= 0) ::close(master_);
+    master_ = -1;
+  }
 
   // Waits for the end of the program; returns its exit code, or 128 + signal,
   // or kStillRunning when it had not ended by the guard (then it is killed).
