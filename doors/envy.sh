@@ -64,7 +64,10 @@ play() {
     status=$s
     [ -n "$woke" ] || break  # a signal broke the wait: the game still runs
   done
-  trap - HUP INT QUIT TERM
+  # The host may send more hang-ups as it closes the line: the bulletin
+  # and the exit code still follow.
+  trap '' HUP
+  trap - INT QUIT TERM
   eval "exec $keep<&-"
 }
 

@@ -50,10 +50,13 @@ struct ScriptRun {
 // Runs a door script from the host's directory with nothing on its line,
 // the way a host would start it; a script still running after the guard
 // of a few seconds is killed (only a broken one gets there).
-ScriptRun runScript(const Scene& scene, const std::string& script, const std::vector<std::string>& args) {
+// `gameDir` holds a stand-in for tumbla, found before the built one.
+ScriptRun runScript(const Scene& scene, const std::string& script, const std::vector<std::string>& args,
+                    const std::string& gameDir = "") {
   const std::string errFile = scene.host.file("stderr.txt");
   const std::string doorEnv = "TUMBLA_DOOR=" + scene.doorDir;
-  const std::string binEnv = "TUMBLA_BIN=" + directoryOf(TUMBLA_BINARY) + ":" + directoryOf(DROPMEND_BINARY);
+  const std::string binEnv = "TUMBLA_BIN=" + (gameDir.empty() ? "" : gameDir + ":") + directoryOf(TUMBLA_BINARY) + ":" +
+                             directoryOf(DROPMEND_BINARY);
   std::vector<std::string> argv{std::string(SOURCE_ROOT) + "/doors/" + script};
   argv.insert(argv.end(), args.begin(), args.end());
   const pid_t pid = ::fork();
@@ -180,10 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptFailure{"SynchronetNoArguments", "synchronet.sh", nothing, [](const Scene&) { return Args{}; }, 64,
                       [](const Scene&) { return "%n"; }, "-"},
         ScriptFailure{"SynchronetNoDropFile", "synchronet.sh", nothing,
-                      [](const Scene& s) {
-                        return Args{s.drop() + "/"};
-                      },
-                      66, [](const Scene& s) { return s.drop(); }, "1"},
+                      [](const Scene& s) { return Args{s.drop() + "/"}; }, 66, [](const Scene& s) { return s.drop(); },
+                      "1"},
         ScriptFailure{"WwivNoArguments", "wwiv.sh", nothing, [](const Scene&) { return Args{}; }, 64,
                       [](const Scene&) { return "stdio, fd or port"; }, "-"},
         ScriptFailure{"WwivUnknownMode", "wwiv.sh", nothing,
@@ -220,33 +221,73 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const Scene& s) { return "dorinfo1.def in " + s.host.file("tmp/1"); }, "1"}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// Each script with what its host passes, the drop file in place and the
-// door's tumbla.cfg gone: the game's own Error #1 code reaches the host,
-// and the bulletin is written all the same.
-struct GameFailure {
+// Each script with what its host passes for the node `node1`.
+struct ScriptCall {
   const char* script;
   std::function<Args(const Scene&)> args;
 };
+const ScriptCall kScriptCalls[] = {
+    {"enigma.sh",
+     [](const Scene& s) {
+       return Args{"1", s.drop() + "/"};
+     }},
+    {"mystic.sh",
+     [](const Scene& s) {
+       return Args{"1", s.drop()};
+     }},
+    {"synchronet.sh", [](const Scene& s) { return Args{s.drop() + "/"}; }},
+    {"wwiv.sh",
+     [](const Scene& s) {
+       return Args{"stdio", s.drop() + "/"};
+     }},
+    {"envy.sh", [](const Scene&) { return Args{"1"}; }},
+};
 
+// The node's DORINFO1.DEF where every script finds it (Envy's
+// <temp path>/1 is the same directory).
+void putDorinfo(const Scene& scene) {
+  scene.putDropFile("dorinfo1.def", "envy/dorinfo1.def");
+  std::filesystem::create_directories(scene.host.file("tmp"));
+  std::filesystem::create_directory_symlink(scene.drop(), scene.host.file("tmp/1"));
+}
+
+// With the door's tumbla.cfg gone, the game's own Error #1 code reaches
+// the host, and the bulletin is written all the same.
 TEST(DoorScriptExit, TheGamesOwnFailureIsPassedOnAfterTheBulletin) {
-  const GameFailure scripts[] = {
-      {"enigma.sh", [](const Scene& s) { return Args{"1", s.drop() + "/"}; }},
-      {"mystic.sh", [](const Scene& s) { return Args{"1", s.drop()}; }},
-      {"synchronet.sh", [](const Scene& s) { return Args{s.drop() + "/"}; }},
-      {"wwiv.sh", [](const Scene& s) { return Args{"stdio", s.drop() + "/"}; }},
-      {"envy.sh", [](const Scene&) { return Args{"1"}; }},
-  };
-  for (const GameFailure& g : scripts) {
+  for (const ScriptCall& g : kScriptCalls) {
     SCOPED_TRACE(g.script);
     Scene scene;
-    scene.putDropFile("dorinfo1.def", "envy/dorinfo1.def");
-    std::filesystem::create_directories(scene.host.file("tmp"));
-    std::filesystem::create_directory_symlink(scene.drop(), scene.host.file("tmp/1"));
+    putDorinfo(scene);
     std::filesystem::remove(scene.door.file("tumbla.cfg"));
     const ScriptRun run = runScript(scene, g.script, g.args(scene));
     EXPECT_EQ(run.code, 66) << run.stderrText;
     EXPECT_NE(run.stderrText.find("tumbla: "), std::string::npos) << run.stderrText;
     EXPECT_NE(scene.door.read("tumbla.ans"), "") << "the bulletin";
+  }
+}
+
+// A host hangs up while the game runs, and again while the bulletin is
+// written, as a host closing the line does (ENiGMA½ signals the script, the
+// kernel signals it again when the terminal closes). A stand-in game that
+// signals its parent plays the host: the script passes the first hang-up
+// on, the game ends with its code, and the later one changes nothing.
+TEST(DoorScriptExit, AHangUpIsPassedOnAndALaterOneStopsNeitherTheBulletinNorTheCode) {
+  const pc::TempDir bin;
+  bin.write("tumbla",
+            "#!/bin/sh\n"
+            "if [ \"$1\" = --bulletin ]; then kill -HUP $PPID; echo top > \"$3\"; exit 0; fi\n"
+            "trap 'echo lost >> tumbla.log; exit 0' HUP\n"
+            "kill -HUP $PPID\n"
+            "while :; do sleep 0.01; done\n");
+  std::filesystem::permissions(bin.file("tumbla"), std::filesystem::perms::owner_all);
+  for (const ScriptCall& g : kScriptCalls) {
+    SCOPED_TRACE(g.script);
+    Scene scene;
+    putDorinfo(scene);
+    const ScriptRun run = runScript(scene, g.script, g.args(scene), bin.path());
+    EXPECT_EQ(run.code, 0) << run.stderrText;
+    EXPECT_EQ(scene.door.read("tumbla.log"), "lost\n") << "the hang-up, passed on once";
+    EXPECT_EQ(scene.door.read("tumbla.ans"), "top\n") << "the bulletin";
   }
 }
 
