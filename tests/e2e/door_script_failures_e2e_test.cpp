@@ -145,41 +145,28 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptFailure{"EnigmaNoDropFileDirectory", "enigma.sh", nothing, [](const Scene&) { return Args{"1"}; }, 64,
                       [](const Scene&) { return "{dropFileDir}"; }, "1"},
         ScriptFailure{"EnigmaNodeNotANumber", "enigma.sh", door32,
-                      [](const Scene& s) {
-                        return Args{"../1", s.drop()};
-                      },
-                      64, [](const Scene&) { return "'../1'"; }, "-"},
+                      [](const Scene& s) { return Args{"../1", s.drop()}; }, 64, [](const Scene&) { return "'../1'"; },
+                      "-"},
         ScriptFailure{"EnigmaDropFileDirectoryMissing", "enigma.sh", nothing,
-                      [](const Scene& s) {
-                        return Args{"1", s.host.file("gone/")};
-                      },
-                      66, [](const Scene& s) { return s.host.file("gone/"); }, "1"},
-        ScriptFailure{"EnigmaNoDropFile", "enigma.sh", nothing,
-                      [](const Scene& s) {
-                        return Args{"1", s.drop()};
-                      },
-                      66, [](const Scene& s) { return "DOOR32.SYS or DOOR.SYS in " + s.drop(); }, "1"},
+                      [](const Scene& s) { return Args{"1", s.host.file("gone/")}; }, 66,
+                      [](const Scene& s) { return s.host.file("gone/"); }, "1"},
+        ScriptFailure{"EnigmaNoDropFile", "enigma.sh", nothing, [](const Scene& s) { return Args{"1", s.drop()}; }, 66,
+                      [](const Scene& s) { return "DOOR32.SYS or DOOR.SYS in " + s.drop(); }, "1"},
         ScriptFailure{"EnigmaNodeDirectoryCannotBeMade", "enigma.sh", nodeDirBlocked,
-                      [](const Scene& s) {
-                        return Args{"1", s.drop()};
-                      },
-                      73, [](const Scene& s) { return "the node directory " + s.door.file("node1") + ": "; }, "1"},
+                      [](const Scene& s) { return Args{"1", s.drop()}; }, 73,
+                      [](const Scene& s) { return "the node directory " + s.door.file("node1") + ": "; }, "1"},
         ScriptFailure{"EnigmaDoorDirectoryMissing", "enigma.sh",
                       [](Scene& s) {
                         door32(s);
                         s.doorDir = s.door.file("gone");
                       },
-                      [](const Scene& s) {
-                        return Args{"1", s.drop()};
-                      },
-                      66, [](const Scene& s) { return s.door.file("gone"); }, "1", false},
+                      [](const Scene& s) { return Args{"1", s.drop()}; }, 66,
+                      [](const Scene& s) { return s.door.file("gone"); }, "1", false},
         ScriptFailure{"MysticNoArguments", "mystic.sh", nothing, [](const Scene&) { return Args{}; }, 64,
                       [](const Scene&) { return "%N"; }, "-"},
         ScriptFailure{"MysticNodeDirectoryCannotBeMade", "mystic.sh", nodeDirBlocked,
-                      [](const Scene& s) {
-                        return Args{"1", s.drop()};
-                      },
-                      73, [](const Scene& s) { return s.door.file("node1"); }, "1"},
+                      [](const Scene& s) { return Args{"1", s.drop()}; }, 73,
+                      [](const Scene& s) { return s.door.file("node1"); }, "1"},
         ScriptFailure{"SynchronetNoArguments", "synchronet.sh", nothing, [](const Scene&) { return Args{}; }, 64,
                       [](const Scene&) { return "%n"; }, "-"},
         ScriptFailure{"SynchronetNoDropFile", "synchronet.sh", nothing,
@@ -188,25 +175,15 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptFailure{"WwivNoArguments", "wwiv.sh", nothing, [](const Scene&) { return Args{}; }, 64,
                       [](const Scene&) { return "stdio, fd or port"; }, "-"},
         ScriptFailure{"WwivUnknownMode", "wwiv.sh", nothing,
-                      [](const Scene& s) {
-                        return Args{"telnet", s.drop() + "/"};
-                      },
-                      64, [](const Scene&) { return "'telnet'"; }, "-"},
-        ScriptFailure{"WwivNoHandle", "wwiv.sh", nothing,
-                      [](const Scene& s) {
-                        return Args{"fd", s.drop() + "/"};
-                      },
-                      64, [](const Scene&) { return "%H"; }, "-"},
-        ScriptFailure{"WwivNoPort", "wwiv.sh", nothing,
-                      [](const Scene& s) {
-                        return Args{"port", s.drop() + "/"};
-                      },
-                      64, [](const Scene&) { return "%Z"; }, "-"},
+                      [](const Scene& s) { return Args{"telnet", s.drop() + "/"}; }, 64,
+                      [](const Scene&) { return "'telnet'"; }, "-"},
+        ScriptFailure{"WwivNoHandle", "wwiv.sh", nothing, [](const Scene& s) { return Args{"fd", s.drop() + "/"}; }, 64,
+                      [](const Scene&) { return "%H"; }, "-"},
+        ScriptFailure{"WwivNoPort", "wwiv.sh", nothing, [](const Scene& s) { return Args{"port", s.drop() + "/"}; }, 64,
+                      [](const Scene&) { return "%Z"; }, "-"},
         ScriptFailure{"WwivTempDirectoryMissing", "wwiv.sh", nothing,
-                      [](const Scene& s) {
-                        return Args{"stdio", s.host.file("gone/")};
-                      },
-                      66, [](const Scene& s) { return s.host.file("gone"); }, "-"},
+                      [](const Scene& s) { return Args{"stdio", s.host.file("gone/")}; }, 66,
+                      [](const Scene& s) { return s.host.file("gone"); }, "-"},
         ScriptFailure{"EnvyNoArguments", "envy.sh", nothing, [](const Scene&) { return Args{}; }, 64,
                       [](const Scene&) { return "node number"; }, "-"},
         ScriptFailure{"EnvyNodeDirectoryMissing", "envy.sh", nothing, [](const Scene&) { return Args{"1"}; }, 66,
@@ -218,7 +195,15 @@ INSTANTIATE_TEST_SUITE_P(
                                                    s.host.file("tmp/1/door32.sys"));
                       },
                       [](const Scene&) { return Args{"1"}; }, 66,
-                      [](const Scene& s) { return "dorinfo1.def in " + s.host.file("tmp/1"); }, "1"}),
+                      [](const Scene& s) { return "dorinfo1.def in " + s.host.file("tmp/1"); }, "1"},
+        ScriptFailure{"MaximusNoNodeDirectory", "maximus.sh", nothing, [](const Scene&) { return Args{"1"}; }, 64,
+                      [](const Scene&) { return "%#"; }, "1"},
+        ScriptFailure{"MaximusNoDoor32", "maximus.sh", nothing,
+                      [](const Scene& s) { return Args{"1", s.drop() + "/"}; }, 66,
+                      [](const Scene& s) { return "DOOR32.SYS in " + s.drop(); }, "1"},
+        ScriptFailure{"MaximusNodeDirectoryCannotBeMade", "maximus.sh", nodeDirBlocked,
+                      [](const Scene& s) { return Args{"1", s.drop()}; }, 73,
+                      [](const Scene& s) { return s.door.file("node1"); }, "1"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // Each script with what its host passes for the node `node1`.
@@ -227,26 +212,20 @@ struct ScriptCall {
   std::function<Args(const Scene&)> args;
 };
 const ScriptCall kScriptCalls[] = {
-    {"enigma.sh",
-     [](const Scene& s) {
-       return Args{"1", s.drop() + "/"};
-     }},
-    {"mystic.sh",
-     [](const Scene& s) {
-       return Args{"1", s.drop()};
-     }},
+    {"enigma.sh", [](const Scene& s) { return Args{"1", s.drop() + "/"}; }},
+    {"mystic.sh", [](const Scene& s) { return Args{"1", s.drop()}; }},
     {"synchronet.sh", [](const Scene& s) { return Args{s.drop() + "/"}; }},
-    {"wwiv.sh",
-     [](const Scene& s) {
-       return Args{"stdio", s.drop() + "/"};
-     }},
+    {"wwiv.sh", [](const Scene& s) { return Args{"stdio", s.drop() + "/"}; }},
     {"envy.sh", [](const Scene&) { return Args{"1"}; }},
+    {"maximus.sh", [](const Scene& s) { return Args{"1", s.drop()}; }},
 };
 
-// The node's DORINFO1.DEF where every script finds it (Envy's
-// <temp path>/1 is the same directory).
+// The node's DORINFO1.DEF, and a DOOR32.SYS for the script that takes only
+// that, where every script finds them (Envy's <temp path>/1 is the same
+// directory).
 void putDorinfo(const Scene& scene) {
   scene.putDropFile("dorinfo1.def", "envy/dorinfo1.def");
+  scene.putDropFile("door32.sys", "maximus/node01/door32.sys");
   std::filesystem::create_directories(scene.host.file("tmp"));
   std::filesystem::create_directory_symlink(scene.drop(), scene.host.file("tmp/1"));
 }
