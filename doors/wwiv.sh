@@ -47,7 +47,7 @@ play() {
   # (a socket it hands over may have any number).
   keep=9
   while [ "$keep" -gt 3 ] && [ -e "/proc/$$/fd/$keep" ]; do keep=$((keep - 1)); done
-  eval "exec $keep<&0"
+  eval "command exec $keep<&0" 2>/dev/null || eval "exec $keep</dev/null"  # no input at all: none
   pid= sig= woke=
   for s in HUP INT QUIT TERM; do
     trap "sig=$s woke=1; [ -z \"\$pid\" ] || kill -$s \"\$pid\" 2>/dev/null" $s
