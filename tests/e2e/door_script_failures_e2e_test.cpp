@@ -6,18 +6,16 @@
 // game itself is passed on with its code, after the bulletin.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "pc/testing/child_wait.h"
 #include "pc/testing/test_pc.h"
 
 namespace {
@@ -77,15 +75,7 @@ ScriptRun runScript(const Scene& scene, const std::string& script, const std::ve
   }
   ScriptRun run;
   int status = 0;
-  for (int waited = 0;; waited += 10) {
-    if (::waitpid(pid, &status, WNOHANG) == pid) break;
-    if (waited > 10000) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  EXPECT_TRUE(pc::waitForChild(pid, status, 10000)) << script << " still running";
   run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.stderrText = scene.host.read("stderr.txt");
   return run;
