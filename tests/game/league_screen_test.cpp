@@ -3,6 +3,7 @@
 // and without a league file the same call, byte for byte, as ever.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
