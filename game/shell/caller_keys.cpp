@@ -6,10 +6,10 @@ namespace tumbla {
 
 namespace {
 
-constexpr int kEsc = 27;
+constexpr std::uint8_t kEsc = 27, kBell = 7, kCancel = 0x18, kSubstitute = 0x1A;
 
 // Up, Down, Right and Left as the keypad digits the game moves by.
-std::optional<std::uint8_t> arrowDigit(int final) {
+std::optional<std::uint8_t> arrowDigit(std::uint8_t final) {
   switch (final) {
     case 'A':
       return '8';
@@ -24,51 +24,104 @@ std::optional<std::uint8_t> arrowDigit(int final) {
   }
 }
 
-// After ESC [: parameter bytes (0-9 ; < = > ?), intermediate bytes (blank
-// to /), then one final byte. An arrow with a modifier (ESC [ 1 ; 5 A) is
-// still the arrow.
-std::optional<std::uint8_t> controlSequence(const SequenceByte& next) {
-  std::string params;
-  for (;;) {
-    const int byte = next();
-    if (byte < 0) return std::nullopt;
-    if (byte == '[' && params.empty()) {  // the Linux console's F1 to F5: ESC [ [ A to E
-      next();
-      return std::nullopt;
-    }
-    if (byte >= 0x20 && byte <= 0x3F) {
-      params += static_cast<char>(byte);
-      continue;
-    }
-    if (byte >= 0x40 && byte <= 0x7E) {
-      if (params.empty() || params.starts_with("1;")) return arrowDigit(byte);
-      return std::nullopt;
-    }
-    return std::nullopt;  // not a sequence after all: dropped with it
-  }
-}
+constexpr bool isParameter(std::uint8_t b) { return b >= 0x30 && b <= 0x3F; }
+constexpr bool isPrivateParameter(std::uint8_t b) { return b >= 0x3C && b <= 0x3F; }  // < = > ?
+constexpr bool isIntermediate(std::uint8_t b) { return b >= 0x20 && b <= 0x2F; }
+constexpr bool isFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 
-// After ESC O: one byte. The arrows in the cursor keys' application mode,
-// the keypad in its application mode.
-std::optional<std::uint8_t> singleShift(const SequenceByte& next) {
-  const int byte = next();
-  if (byte < 0 || byte > 0xFF) return std::nullopt;
-  if (const std::uint8_t key = pc::keypadKey(static_cast<std::uint8_t>(byte))) return key;
-  return arrowDigit(byte);
-}
+// What follows ESC to open a control string: OSC, DCS, APC, PM and SOS.
+constexpr bool opensString(std::uint8_t b) { return b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X'; }
 
 }  // namespace
 
-std::optional<std::uint8_t> decodeCallerKey(std::uint8_t first, const SequenceByte& next) {
-  if (first != kEsc) return first;
-  for (;;) {
-    const int byte = next();
-    if (byte == '[') return controlSequence(next);
-    if (byte == 'O') return singleShift(next);
-    // ESC ESC: the first stood alone; the second may begin a sequence.
-    if (byte == kEsc) continue;
-    return std::nullopt;  // a lone ESC, or ESC and one byte (Alt and a key)
+std::optional<std::uint8_t> CallerKeyReader::take(std::uint8_t byte) {
+  switch (state_) {
+    case State::kGround:
+      return ground(byte);
+    case State::kEscape:
+      return afterEscape(byte);
+    case State::kSequence:
+      return inControlSequence(byte);
+    case State::kConsoleFKey:
+      state_ = State::kGround;
+      return isFinal(byte) ? std::nullopt : ground(byte);
+    case State::kString:
+    case State::kStringEscape:
+      return inString(byte);
   }
+  return std::nullopt;
+}
+
+std::optional<std::uint8_t> CallerKeyReader::ground(std::uint8_t byte) {
+  if (byte != kEsc) return byte;
+  state_ = State::kEscape;
+  return std::nullopt;
+}
+
+// A byte that opens no sequence ends the escape at once: the ESC is
+// dropped and the byte is a key like any other (ESC then Enter is Enter).
+// Another ESC may open one.
+std::optional<std::uint8_t> CallerKeyReader::afterEscape(std::uint8_t byte) {
+  length_ = 0;
+  if (byte == '[' || byte == 'O') {
+    state_ = State::kSequence;
+    singleShift_ = byte == 'O';
+    plainForm_ = true;
+    return std::nullopt;
+  }
+  if (opensString(byte)) {
+    state_ = State::kString;
+    return std::nullopt;
+  }
+  state_ = State::kGround;
+  return ground(byte);
+}
+
+// The parameters and intermediates are read and let go: a modifier
+// (ESC [ 1 ; 5 A, ESC O 2 A) leaves an arrow an arrow. A byte that cannot
+// go on a sequence ends it unfinished and is read as what it is.
+std::optional<std::uint8_t> CallerKeyReader::inControlSequence(std::uint8_t byte) {
+  if (isParameter(byte) || isIntermediate(byte)) {
+    if (length_++ == kLongestSequence) {
+      state_ = State::kGround;
+      return ground(byte);
+    }
+    if (isPrivateParameter(byte) || isIntermediate(byte)) plainForm_ = false;
+    return std::nullopt;
+  }
+  if (isFinal(byte)) {
+    state_ = State::kGround;
+    if (byte == '[' && !singleShift_ && length_ == 0) state_ = State::kConsoleFKey;
+    if (!plainForm_) return std::nullopt;
+    if (singleShift_) {
+      if (const std::uint8_t key = pc::keypadKey(byte)) return key;
+    }
+    return arrowDigit(byte);
+  }
+  state_ = State::kGround;
+  return ground(byte);
+}
+
+// A control string's text is nobody's keys: whatever it holds, up to ST
+// (ESC \) or BEL. CAN and SUB cancel it, as they cancel any sequence; an
+// ESC and anything but \ ends it and is read as an ESC.
+std::optional<std::uint8_t> CallerKeyReader::inString(std::uint8_t byte) {
+  if (state_ == State::kStringEscape) {
+    if (byte == '\\') {
+      state_ = State::kGround;
+      return std::nullopt;
+    }
+    return afterEscape(byte);
+  }
+  if (byte == kEsc) {
+    state_ = State::kStringEscape;
+  } else if (byte == kBell || byte == kCancel || byte == kSubstitute) {
+    state_ = State::kGround;
+  } else if (length_++ == kLongestString) {
+    state_ = State::kGround;
+    return ground(byte);
+  }
+  return std::nullopt;
 }
 
 std::optional<std::uint8_t> decodeLocalKey(std::uint8_t first, const SequenceByte& next) {
@@ -89,17 +142,25 @@ std::optional<std::uint8_t> decodeLocalKey(std::uint8_t first, const SequenceByt
 
 std::optional<std::uint8_t> readCallerKey(pc::Pc& pc, RemoteLink& link, std::uint8_t first,
                                           const std::function<void()>& onCarrierLoss) {
-  const SequenceByte next = [&pc, &link, &onCarrierLoss]() -> int {
+  CallerKeyReader reader;
+  std::optional<std::uint8_t> key = reader.take(first);
+  while (!key && reader.inSequence()) {
     const std::int64_t deadline = pc.clock().monotonicMs() + kSequenceWaitMs;
     for (;;) {
-      if (!link.receiveBufferEmpty()) return link.receiveByte();
+      if (!link.receiveBufferEmpty()) {
+        key = reader.take(link.receiveByte());
+        break;
+      }
       if (!link.carrierPresent()) onCarrierLoss();
-      if (pc.clock().monotonicMs() >= deadline) return -1;
+      if (pc.clock().monotonicMs() >= deadline) {
+        reader.giveUp();
+        break;
+      }
       pc.idle().waitUntil(deadline, false);  // the caller's next byte wakes it
       pc.exits().checkSignals();
     }
-  };
-  return decodeCallerKey(first, next);
+  }
+  return key;
 }
 
 }  // namespace tumbla

@@ -43,6 +43,20 @@ TEST(ReadKey, ALoneEscIsDroppedAfterAShortWaitOnThePcsClock) {
   EXPECT_EQ(waits, (std::vector<std::int64_t>{start, start + kSequenceWaitMs}));
 }
 
+// SyncTERM sends Esc then Enter as 1b 0d: the Enter is a key at once.
+TEST(ReadKey, AKeyRightAfterALoneEscIsTakenWithNoWait) {
+  ShellFixture f;
+  f.call.term.info().speedText = "2400";
+  f.link.received = {'\x1b', '\r', '\x1b', 's'};
+  int waits = 0;
+  f.t.idle.onWait = [&](bool) { ++waits; };
+  const std::int64_t start = f.t.clock.monotonicMs();
+  EXPECT_EQ(f.call.term.readKey(), '\r');
+  EXPECT_EQ(f.call.term.readKey(), 'S');
+  EXPECT_EQ(waits, 0);
+  EXPECT_EQ(f.t.clock.monotonicMs(), start);
+}
+
 TEST(ReadKey, TheRestOfASequenceWaitsNoLongerThanItTakesToArrive) {
   ShellFixture f;
   f.call.term.info().speedText = "2400";
