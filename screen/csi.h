@@ -120,9 +120,9 @@ constexpr void graphics(Out& out, std::string_view params) {
   if (params.empty() || params.back() != 'm') out.add('m');
 }
 
-// Resets the colours and sets them: "0;1;33;44" for on(yellow, blue). The
-// background is always given, black too: a terminal's own default
-// background after a reset may be any colour.
+// Resets the colours and sets them: "0;1;33;44" for on(yellow, blue). Both
+// colours are always given, light grey and black too: a terminal's own
+// colours after a reset may be any (black on white, green on black).
 template <typename Out>
 constexpr void colour(Out& out, Attr attr) {
   int params[5] = {};
@@ -130,9 +130,17 @@ constexpr void colour(Out& out, Attr attr) {
   params[n++] = 0;
   if (bold(attr)) params[n++] = 1;
   if (blink(attr)) params[n++] = 5;
-  if (foreground(attr) != 7) params[n++] = 30 + kPcToAnsi[foreground(attr)];
+  params[n++] = 30 + kPcToAnsi[foreground(attr)];
   params[n++] = 40 + kPcToAnsi[background(attr)];
   graphics(out, params, n);
+}
+
+// Resets the colours and sets the background alone ("0;44"): for blanks,
+// which show no foreground.
+template <typename Out>
+constexpr void backgroundOnly(Out& out, Attr attr) {
+  const int params[2] = {0, 40 + kPcToAnsi[background(attr)]};
+  graphics(out, params, 2);
 }
 
 // Colours back to the terminal's own, as a program leaves them.

@@ -11,7 +11,9 @@
 //
 // Only what ANSI.SYS and the usual BBS clients render alike is used:
 // CSI H, A, B, C, D, K, 2J and m, CR and backspace. A colour change never relies on
-// the terminal's default background: after a reset it names black too.
+// the terminal's default colours, which may be any (black on white, green
+// on black): after a reset it names light grey and black too, except the
+// foreground of a blank, which shows none.
 // Everything here also runs at compile time.
 
 #include <array>
@@ -35,9 +37,10 @@ struct TerminalState {
   bool wrapPending = false;
   bool attrKnown = false;
   Attr attr = 0x07;
-  // After a reset the background is the terminal's own, which is not
-  // black on every terminal.
+  // After a reset the colours are the terminal's own, which are not
+  // light grey on black on every terminal.
   bool backgroundDefault = false;
+  bool foregroundDefault = false;
   constexpr bool operator==(const TerminalState&) const = default;
 };
 
@@ -50,39 +53,57 @@ inline constexpr int kLongestBackspaces = 3;
 // Erasing a row's tail costs 3 bytes and maybe a colour change.
 inline constexpr int kShortestErase = 5;
 
+// A colour change and whether the terminal's own foreground is left.
+struct ColourStep {
+  Sequence change;
+  bool foregroundDefault = false;
+};
+
 // The shortest SGR sequence that takes the terminal to `to`: either from
 // a reset, or by changing only what differs (intensity and blink can only
-// be switched off by a reset).
-constexpr Sequence colourChange(const TerminalState& state, Attr to) {
-  if (state.attrKnown && state.attr == to && !(state.backgroundDefault && background(to) == 0)) return {};
-  Sequence best;
-  csi::colour(best, to);
+// be switched off by a reset). For a blank (`anyForeground`), which shows
+// only its background, the foreground may stay the terminal's own.
+constexpr ColourStep colourStep(const TerminalState& state, Attr to, bool anyForeground = false) {
+  const bool needsForeground = state.foregroundDefault && !anyForeground;
+  if (state.attrKnown && state.attr == to && !(state.backgroundDefault && background(to) == 0) && !needsForeground)
+    return {{}, state.foregroundDefault};
+  ColourStep best;
+  csi::colour(best.change, to);
+  if (anyForeground && (to & 0x8F) == 0x07) {
+    ColourStep blank{{}, true};
+    csi::backgroundOnly(blank.change, to);
+    if (blank.change.size < best.change.size) best = blank;
+  }
   const Attr from = state.attr;
   if (state.attrKnown && !(bold(from) && !bold(to)) && !(blink(from) && !blink(to))) {
     int params[5] = {};
     int n = 0;
     if (bold(to) && !bold(from)) params[n++] = 1;
     if (blink(to) && !blink(from)) params[n++] = 5;
-    if (foreground(to) != foreground(from)) params[n++] = 30 + kPcToAnsi[foreground(to)];
+    const bool namesForeground = foreground(to) != foreground(from) || needsForeground;
+    if (namesForeground) params[n++] = 30 + kPcToAnsi[foreground(to)];
     if (background(to) != background(from) || (state.backgroundDefault && background(to) == 0))
       params[n++] = 40 + kPcToAnsi[background(to)];
-    Sequence change;
-    csi::graphics(change, params, n);
-    if (change.size < best.size) best = change;
+    ColourStep change{{}, state.foregroundDefault && !namesForeground};
+    csi::graphics(change.change, params, n);
+    if (change.change.size < best.change.size) best = change;
   }
   return best;
 }
 
+constexpr Sequence colourChange(const TerminalState& state, Attr to) { return colourStep(state, to).change; }
+
 struct ColourChoice {
   Attr attr;
   Sequence change;
+  bool foregroundDefault = false;
 };
 
 // The colours to write `cell` in. A blank may take any foreground:
 // whichever costs least now and, when the run goes on with a character
 // in the same background, for the change to that character's colours.
 constexpr ColourChoice chooseColour(const TerminalState& state, const Paint& cell, bool hasNext, Attr next) {
-  if (cell.ch != ' ') return {cell.attr, colourChange(state, cell.attr)};
+  if (cell.ch != ' ') return {cell.attr, colourChange(state, cell.attr), false};
   const Attr high = cell.attr & 0xF0;
   const bool nextHere = hasNext && (next & 0xF0) == high;
   Attr candidates[4] = {};
@@ -91,28 +112,35 @@ constexpr ColourChoice chooseColour(const TerminalState& state, const Paint& cel
   if (state.attrKnown) candidates[n++] = static_cast<Attr>((state.attr & 0x0F) | high);
   candidates[n++] = static_cast<Attr>(0x07 | high);
   candidates[n++] = cell.attr;
-  // What the change to the next character costs after `attr`.
-  const auto toNext = [&](Attr attr) -> std::size_t {
-    if (!nextHere || attr == next) return 0;
+  // What the change to the next character costs after `step` to `attr`.
+  const auto toNext = [&](Attr attr, const ColourStep& step) -> std::size_t {
+    if (!nextHere) return 0;
     TerminalState then;
     then.attrKnown = true;
     then.attr = attr;
+    then.foregroundDefault = step.foregroundDefault;
     return colourChange(then, next).size;
   };
-  ColourChoice best{candidates[0], colourChange(state, candidates[0])};
-  std::size_t bestCost = best.change.size + toNext(best.attr);
+  const ColourStep first = colourStep(state, candidates[0], true);
+  ColourChoice best{candidates[0], first.change, first.foregroundDefault};
+  std::size_t bestCost = first.change.size + toNext(candidates[0], first);
   for (int i = 1; i < n; ++i) {
-    const Sequence change = colourChange(state, candidates[i]);
-    const std::size_t cost = change.size + toNext(candidates[i]);
-    if (cost < bestCost) best = {candidates[i], change}, bestCost = cost;
+    const ColourStep step = colourStep(state, candidates[i], true);
+    const std::size_t cost = step.change.size + toNext(candidates[i], step);
+    if (cost < bestCost) best = {candidates[i], step.change, step.foregroundDefault}, bestCost = cost;
   }
   return best;
 }
 
-constexpr void applyColour(TerminalState& state, Attr attr) {
+constexpr void applyColour(TerminalState& state, Attr attr, bool foregroundDefault = false) {
   state.attr = attr;
   state.attrKnown = true;
   state.backgroundDefault = false;
+  state.foregroundDefault = foregroundDefault;
+}
+
+constexpr void applyColour(TerminalState& state, const ColourChoice& choice) {
+  applyColour(state, choice.attr, choice.foregroundDefault);
 }
 
 constexpr Sequence relativeMove(int count, char direction) {
@@ -212,11 +240,12 @@ template <typename Out>
 constexpr void writeCell(TerminalState& state, Out& out, const RowLookahead& ahead, const Paint& cell, int row,
                          int col) {
   const bool same = state.attrKnown && !(state.backgroundDefault && background(cell.attr) == 0) &&
-                    (cell.ch == ' ' ? (state.attr & 0xF0) == (cell.attr & 0xF0) : state.attr == cell.attr);
+                    (cell.ch == ' ' ? (state.attr & 0xF0) == (cell.attr & 0xF0)
+                                    : state.attr == cell.attr && !state.foregroundDefault);
   if (!same) {
     const ColourChoice colour = chooseColour(state, cell, ahead.has[col], ahead.attr[col]);
     out.add(colour.change.view());
-    applyColour(state, colour.attr);
+    applyColour(state, colour);
   }
   out.add(static_cast<char>(cell.ch));
   if (col == kCols) {
@@ -302,7 +331,7 @@ template <typename Out>
 constexpr void eraseTail(TerminalState& state, Out& out, const Paint& blank, Canvas& shown, int row, int col) {
   const ColourChoice colour = chooseColour(state, blank, false, 0);
   out.add(colour.change.view());
-  applyColour(state, colour.attr);
+  applyColour(state, colour);
   csi::eraseToEndOfRow(out);
   for (int c = col; c <= kCols; ++c) shown.know(row, c, Paint{' ', state.attr, true});
 }
@@ -598,7 +627,7 @@ constexpr void encodeScreen(const Canvas& target, TerminalState& state, Out& out
   const encoding::ColourChoice clear =
       encoding::chooseColour(state, Paint{' ', on(lightGrey, static_cast<Colour>(bg)), true}, false, 0);
   out.add(clear.change.view());
-  encoding::applyColour(state, clear.attr);
+  encoding::applyColour(state, clear);
   csi::clearScreen(out);
   state.cursorKnown = false;
   state.wrapPending = false;
@@ -617,7 +646,7 @@ template <typename Out>
 constexpr void setBackground(TerminalState& state, Out& out, Attr attr) {
   const encoding::ColourChoice colour = encoding::chooseColour(state, Paint{' ', attr, true}, false, 0);
   out.add(colour.change.view());
-  encoding::applyColour(state, colour.attr);
+  encoding::applyColour(state, colour);
 }
 
 // Resets the colours to the terminal's own, as a program leaves them.
@@ -627,6 +656,7 @@ constexpr void resetColour(TerminalState& state, Out& out) {
   state.attrKnown = true;
   state.attr = 0x07;
   state.backgroundDefault = true;
+  state.foregroundDefault = true;
 }
 
 template <typename Out>

@@ -151,8 +151,8 @@ void AnsiInterpreter::selectGraphicRendition() {
   for (int i = 0; i < n; ++i) {
     const int p = param(i, 0);
     if (p == 0) {
-      foreground_ = 7;
-      background_ = 0;
+      foreground_ = defaultForeground_;
+      background_ = defaultBackground_;
       bold_ = blink_ = reverse_ = false;
     } else if (p == 1) {
       bold_ = true;
@@ -166,6 +166,15 @@ void AnsiInterpreter::selectGraphicRendition() {
       background_ = kAnsiToPc[p - 40];
     }
   }
+  updateAttribute();
+}
+
+void AnsiInterpreter::setDefaultColours(std::uint8_t foreground, std::uint8_t background) {
+  defaultForeground_ = foreground & 0x07;
+  defaultBackground_ = background & 0x07;
+  foreground_ = defaultForeground_;
+  background_ = defaultBackground_;
+  bold_ = blink_ = reverse_ = false;
   updateAttribute();
 }
 

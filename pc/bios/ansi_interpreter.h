@@ -21,6 +21,11 @@ class AnsiInterpreter {
 
   std::uint8_t attribute() const { return attr_; }
 
+  // The colours a reset gives (PC colours 0 to 7). ANSI.SYS has light grey
+  // on black; a caller's terminal may have its own (black on white), and
+  // a model of one sets them here.
+  void setDefaultColours(std::uint8_t foreground, std::uint8_t background);
+
  private:
   enum class State : std::uint8_t { kText, kEscape, kParams, kQuoted };
   void take(std::uint8_t byte, int& bells);
@@ -34,6 +39,8 @@ class AnsiInterpreter {
   // The colour state SGR works on; the attribute is built from it.
   std::uint8_t foreground_ = 7;  // PC colour 0..7
   std::uint8_t background_ = 0;
+  std::uint8_t defaultForeground_ = 7;
+  std::uint8_t defaultBackground_ = 0;
   bool bold_ = false;
   bool blink_ = false;
   bool reverse_ = false;

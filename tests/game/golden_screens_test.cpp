@@ -99,6 +99,16 @@ TEST_P(GameGoldenScreens, AWhiteDefaultBackgroundShowsNowhere) {
   EXPECT_TRUE(golden::matches(golden::render(golden::onLightDefaultBackground(GetParam().now())), g));
 }
 
+// On a terminal of any default colours, each cell shows the colours the
+// layout gives: every text names its foreground after a reset, every
+// blank its background.
+TEST_P(GameGoldenScreens, TerminalsOfAnyDefaultColoursShowTheSameScreen) {
+  const golden::GoldenScreen g = golden::readGolden(GetParam().golden);
+  const std::string bytes = GetParam().now();
+  for (const golden::DefaultColours& colours : {golden::kWhiteOnBlack, golden::kBlackOnWhite, golden::kGreenOnBlack})
+    EXPECT_TRUE(golden::matches(golden::render(bytes, colours), g)) << colours.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, GameGoldenScreens,
                          ::testing::Values(Case{"menu_screen", menuNow, "menu_screen"},
                                            Case{"title_box", titleBoxNow, "title_box"},

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "pc/bios/ansi_interpreter.h"
 #include "pc/bios/console.h"
 #include "screen/encoder.h"
 #include "screen/text.h"
@@ -155,6 +156,43 @@ TEST(ScreenEncoder, PaintsTheCanvasAndNothingElseInEveryOrderOfWriting) {
   paintsRandomScenes(20261222, 200, [](const Scene& s, TerminalState& state, Bytes& out) {
     encodeBest(s.target, s.before, state, out);
   });
+}
+
+// After a reset the terminal's own colours are whatever its user chose:
+// every cell painted shows its colours on a black-on-white or a
+// green-on-black terminal too (a blank its background).
+TEST(ScreenEncoder, AfterAResetPaintsTheCanvasOnATerminalOfAnyDefaultColours) {
+  RandomScenes scenes(20270102);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const Scene s = scenes.next();
+    for (const auto& [foreground, background] : {std::pair{0, 7}, std::pair{2, 0}}) {
+      pc::ScreenModel screen;
+      for (int row = 1; row <= kRows; ++row)
+        for (int col = 1; col <= kCols; ++col) {
+          const Paint& p = s.before.at(row, col);
+          screen.at(row, col) = p.painted ? pc::Cell{p.ch, p.attr} : pc::Cell{'x', 0x35};
+        }
+      pc::AnsiInterpreter terminal(screen);
+      terminal.setDefaultColours(static_cast<std::uint8_t>(foreground), static_cast<std::uint8_t>(background));
+      screen.setCursor(s.state.row, s.state.col);
+      TerminalState state = s.state;
+      Bytes out;
+      resetColour(state, out);
+      encodeBest(s.target, s.before, state, out);
+      terminal.write(out.bytes);
+      for (int row = 1; row <= kRows; ++row)
+        for (int col = 1; col <= kCols; ++col) {
+          const Paint& want = s.target.at(row, col);
+          const pc::Cell& got = screen.at(row, col);
+          if (want.painted) {
+            ASSERT_TRUE(looksAlike(want, Paint{got.ch, got.attr, true}))
+                << row << ";" << col << " shows " << int(got.ch) << "/" << int(got.attr) << " on " << foreground << "/"
+                << background;
+          }
+        }
+    }
+  }
 }
 
 // Bytes for the simple cases, where every byte more is waste.

@@ -57,6 +57,15 @@ pc::ScreenModel render(std::string_view bytes, const pc::ScreenModel& start) {
   return screen;
 }
 
+pc::ScreenModel render(std::string_view bytes, const DefaultColours& colours) {
+  pc::ScreenModel screen;
+  screen.clear(static_cast<std::uint8_t>(colours.foreground | colours.background << 4));
+  pc::AnsiInterpreter terminal(screen);
+  terminal.setDefaultColours(colours.foreground, colours.background);
+  terminal.write(bytes);
+  return screen;
+}
+
 std::string onLightDefaultBackground(std::string_view bytes) {
   std::string out;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
