@@ -17,6 +17,7 @@
 
 #include "pc/dos/crash_restore.h"
 #include "pc/host/link_telnet.h"
+#include "pc/host/link_utf8.h"
 
 namespace pc {
 
@@ -271,7 +272,17 @@ void HostLink::readInput(bool endBehind) {
 
 void HostLink::frameRaw() {
   if (raw_.empty()) return;
-  telnet_->send(raw_.data(), raw_.size());
+  const std::vector<char>* batch = &raw_;
+  if (options_.utf8) {
+    utf8_.clear();
+    appendCp437AsUtf8(std::string_view(raw_.data(), raw_.size()), utf8_);
+    batch = &utf8_;
+  }
+  if (telnet_) {
+    telnet_->send(batch->data(), batch->size());
+  } else {
+    toWire(batch->data(), batch->size());
+  }
   raw_.clear();
 }
 
@@ -333,7 +344,7 @@ bool HostLink::canSend() {
 
 bool HostLink::offer(std::uint8_t byte) {
   if (connected_ && outputWaiting() < kOutputBatch) {
-    (telnet_ ? raw_ : out_).push_back(static_cast<char>(byte));
+    (framed() ? raw_ : out_).push_back(static_cast<char>(byte));
     return true;
   }
   if (!canSend()) return false;
@@ -343,7 +354,7 @@ bool HostLink::offer(std::uint8_t byte) {
 
 void HostLink::send(std::uint8_t byte) {
   if (!connected_) return;  // the line is dead: the byte goes nowhere
-  (telnet_ ? raw_ : out_).push_back(static_cast<char>(byte));
+  (framed() ? raw_ : out_).push_back(static_cast<char>(byte));
 }
 
 // Unchecked: a device that refuses a setting keeps the one it has, as a

@@ -34,6 +34,7 @@ class HostLink final : public Link {
     bool ownsFds = false;       // opened by the PC itself: closed at the end
     bool serialDevice = false;  // a real serial port: modem lines, speed, DTR
     bool telnet = false;
+    bool utf8 = false;  // the caller's terminal takes UTF-8 (pc/host/link_utf8.h)
   };
 
   explicit HostLink(Options options);
@@ -78,6 +79,7 @@ class HostLink final : public Link {
   void readInput(bool endBehind);
   void writeOutput();
   void frameRaw();
+  bool framed() const { return telnet_ != nullptr || options_.utf8; }
   bool outputPending() const { return !out_.empty() || !raw_.empty(); }
   void lose();
   void toCaller(const char* bytes, std::size_t count);
@@ -94,9 +96,10 @@ class HostLink final : public Link {
   // Vectors, not strings: a byte is added inline, as often as the UART
   // sends one.
   std::vector<char> out_;  // for the wire
-  // A telnet line's bytes from the program, framed for the wire as a
-  // batch when they are written.
+  // The program's bytes on a telnet or UTF-8 line, framed for the wire as
+  // a batch when they are written.
   std::vector<char> raw_;
+  std::vector<char> utf8_;  // the batch in UTF-8, on its way to the wire
   std::unique_ptr<TelnetFraming> telnet_;
   std::unique_ptr<Watch> readWatch_;
   std::unique_ptr<Watch> writeWatch_;  // only when output has its own descriptor

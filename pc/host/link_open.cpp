@@ -189,6 +189,7 @@ bool openLinkDescriptors(const std::string& name, const LinkSetting& setting, Ex
   options = HostLink::Options{};
   options.name = name;
   options.telnet = setting.telnet;
+  options.utf8 = setting.utf8;
   switch (setting.kind) {
     case LinkSetting::Kind::none:
       error = name + ": nothing to open";

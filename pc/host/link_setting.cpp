@@ -7,7 +7,7 @@ namespace pc {
 namespace {
 
 constexpr std::string_view kForms =
-    "use stdio, fd:N, listen:HOST:PORT, connect:HOST:PORT or tty:PATH, optionally followed by ,telnet";
+    "use stdio, fd:N, listen:HOST:PORT, connect:HOST:PORT or tty:PATH, optionally followed by ,telnet and ,utf8";
 
 bool fail(std::string_view name, std::string_view value, std::string_view why, std::string& error) {
   error = std::string(name) + "=" + std::string(value) + ": " + std::string(why);
@@ -59,11 +59,12 @@ bool parseLinkSetting(std::string_view name, std::string_view value, LinkSetting
     for (;;) {
       const std::size_t next = options.find(',');
       const std::string_view option = options.substr(0, next);
-      if (option != "telnet") {
+      bool* flag = option == "telnet" ? &setting.telnet : option == "utf8" ? &setting.utf8 : nullptr;
+      if (flag == nullptr) {
         return fail(name, value, "unknown option \"" + std::string(option) + "\" (" + std::string(kForms) + ")", error);
       }
-      if (setting.telnet) return fail(name, value, "telnet is given twice", error);
-      setting.telnet = true;
+      if (*flag) return fail(name, value, std::string(option) + " is given twice", error);
+      *flag = true;
       if (next == std::string_view::npos) break;
       options = options.substr(next + 1);
     }

@@ -1,7 +1,9 @@
 #pragma once
 // The PC's serial wiring, one setting per port, as a door script gives it:
 //   PC_COM1=stdio | fd:N | listen:HOST:PORT | connect:HOST:PORT | tty:PATH
-// each optionally followed by ",telnet". Unset or empty: nothing on the line.
+// each optionally followed by ",telnet" (the door frames telnet itself) and
+// ",utf8" (the caller's terminal takes UTF-8), in either order. Unset or
+// empty: nothing on the line.
 
 #include <array>
 #include <functional>
@@ -18,6 +20,7 @@ struct LinkSetting {
   std::string port;  // listen: and connect:, 1 to 65535
   std::string path;  // tty:
   bool telnet = false;
+  bool utf8 = false;
 };
 
 // Parses one setting; on a wrong value fills `error` with a message that

@@ -286,6 +286,30 @@ TEST_F(HostLinkTest, TelnetFramingOnTheLink) {
   EXPECT_EQ(drain(caller), "\xFF\xFF");
 }
 
+// A UTF-8 caller: the screen's characters go out as Unicode, the control
+// sequences and controls as they are, and the caller's keys stay bytes.
+TEST_F(HostLinkTest, AUtf8LineSendsTheScreensCharactersAsUnicode) {
+  const int caller = socketCaller(",utf8");
+  port.sendBytes("\x1b[7;20H\x18\x19\xC9\xCD\xBB\xB0\xDB\xDF\x1b[0;1;37;42mA\xFF\r\n\x07\x08");
+  service();
+  EXPECT_EQ(drain(caller), "\x1b[7;20H↑↓╔═╗░█▀\x1b[0;1;37;42mA \r\n\x07\x08");
+  put(caller, "\x1b[B\xE9\r"s);
+  service();
+  EXPECT_EQ(received(), "\x1b[B\xE9\r");
+}
+
+// With telnet too: the UTF-8 holds no 0xFF to double, and telnet's own
+// bytes are not converted.
+TEST_F(HostLinkTest, AUtf8TelnetLineConvertsBeforeTheFraming) {
+  const int caller = socketCaller(",telnet,utf8");
+  if (!telnetAvailable()) GTEST_SKIP();
+  service();
+  EXPECT_EQ(drain(caller).substr(0, 3), "\xFF\xFB\x00"s) << "the offers as they are";
+  port.sendBytes("\x18\xFF");
+  service();
+  EXPECT_EQ(drain(caller), "↑ ");
+}
+
 TEST_F(HostLinkTest, WithoutTelnetBytesPassUnchanged) {
   const int caller = socketCaller();
   ASSERT_GE(caller, 0);

@@ -21,6 +21,7 @@ TEST(LinkSetting, ReadsEveryForm) {
     const char* port;
     const char* path;
     bool telnet;
+    bool utf8 = false;
   } cases[] = {
       {"", Kind::none, -1, "", "", "", false},
       {"stdio", Kind::stdio, -1, "", "", "", false},
@@ -35,6 +36,9 @@ TEST(LinkSetting, ReadsEveryForm) {
       {"connect:[fe80::1%eth0]:1,telnet", Kind::connect, -1, "fe80::1%eth0", "1", "", true},
       {"tty:/dev/ttyS0", Kind::tty, -1, "", "", "/dev/ttyS0", false},
       {"tty:/dev/serial/by-id/usb-modem:1", Kind::tty, -1, "", "", "/dev/serial/by-id/usb-modem:1", false},
+      {"stdio,utf8", Kind::stdio, -1, "", "", "", false, true},
+      {"fd:6,telnet,utf8", Kind::fd, 6, "", "", "", true, true},
+      {"connect:127.0.0.1:2323,utf8,telnet", Kind::connect, -1, "127.0.0.1", "2323", "", true, true},
   };
   for (const Case& c : cases) {
     LinkSetting s;
@@ -46,6 +50,7 @@ TEST(LinkSetting, ReadsEveryForm) {
     EXPECT_EQ(s.port, c.port) << c.value;
     EXPECT_EQ(s.path, c.path) << c.value;
     EXPECT_EQ(s.telnet, c.telnet) << c.value;
+    EXPECT_EQ(s.utf8, c.utf8) << c.value;
   }
 }
 
@@ -72,6 +77,10 @@ TEST(LinkSetting, NamesWhatIsWrong) {
       {"stdio,", "unknown option \"\""},
       {"stdio,Telnet", "unknown option \"Telnet\""},
       {"fd:3,telnet,telnet", "telnet is given twice"},
+      {"stdio,utf8,utf8", "utf8 is given twice"},
+      {"stdio,UTF-8",
+       "unknown option \"UTF-8\" (use stdio, fd:N, listen:HOST:PORT, connect:HOST:PORT or tty:PATH, "
+       "optionally followed by ,telnet and ,utf8)"},
   };
   for (const Case& c : cases) {
     LinkSetting s;
