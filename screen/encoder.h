@@ -24,6 +24,7 @@
 
 #include "screen/canvas.h"
 #include "screen/csi.h"
+#include "screen/glyph.h"
 
 namespace screen {
 
@@ -35,6 +36,10 @@ struct TerminalState {
   // Column 80 was just written: the next character lands at column 1 of
   // the next row, wherever a terminal keeps its cursor meanwhile.
   bool wrapPending = false;
+  // A glyph of the control range was just written: the column is `col`,
+  // or one less on a terminal that took the glyph for its control and
+  // did not move. The row is known.
+  bool columnUncertain = false;
   bool attrKnown = false;
   Attr attr = 0x07;
   // After a reset the colours are the terminal's own, which are not
@@ -163,6 +168,14 @@ constexpr Sequence cursorMove(const TerminalState& state, int row, int col) {
   Sequence absolute;
   csi::position(absolute, row, col);
   if (!state.cursorKnown) return absolute;
+  if (state.columnUncertain) {  // only CR puts every terminal in a known column
+    Sequence fromColumnOne;
+    if (row > state.row) fromColumnOne = relativeMove(row - state.row, 'B');
+    if (row < state.row) fromColumnOne = relativeMove(state.row - row, 'A');
+    fromColumnOne.add('\r');
+    if (col > 1) fromColumnOne.add(relativeMove(col - 1, 'C').view());
+    return shorter(absolute, fromColumnOne);
+  }
   if (state.row == row && state.col == col) return {};
 
   Sequence vertical;
@@ -193,7 +206,7 @@ constexpr Sequence cursorMove(const TerminalState& state, int row, int col) {
 // True when the next character written lands at (row, col) with no move.
 constexpr bool writesAt(const TerminalState& state, int row, int col) {
   if (state.wrapPending) return state.row == row && state.col == col;
-  return state.cursorKnown && state.row == row && state.col == col;
+  return state.cursorKnown && !state.columnUncertain && state.row == row && state.col == col;
 }
 
 template <typename Out>
@@ -203,6 +216,7 @@ constexpr void moveTo(TerminalState& state, Out& out, int row, int col) {
   out.add(cursorMove(from, row, col).view());
   state.cursorKnown = true;
   state.wrapPending = false;
+  state.columnUncertain = false;
   state.row = row;
   state.col = col;
 }
@@ -251,11 +265,21 @@ constexpr void writeCell(TerminalState& state, Out& out, const RowLookahead& ahe
   if (col == kCols) {
     state.cursorKnown = false;
     state.wrapPending = true;
+    state.columnUncertain = false;
     state.row = row + 1;
     state.col = 1;
+  } else if (glyph::inControlRange(cell.ch)) {
+    // Some terminals never moved: what comes next is placed from column 1
+    // or absolutely, never by a step from here.
+    state.cursorKnown = true;
+    state.wrapPending = false;
+    state.columnUncertain = true;
+    state.row = row;
+    state.col = col + 1;
   } else {
     state.cursorKnown = true;
     state.wrapPending = false;
+    state.columnUncertain = false;
     state.row = row;
     state.col = col + 1;
   }
@@ -275,7 +299,8 @@ constexpr void writeRun(TerminalState& state, Out& out, const Canvas& target, Ca
 // rewriting them costs fewer bytes than moving the cursor.
 constexpr bool fillIsCheaper(const TerminalState& state, const Canvas& target, const Canvas& shown,
                              const RowLookahead& ahead, int row, int col) {
-  if (!state.cursorKnown || state.wrapPending || state.row != row || col <= state.col || col - state.col > kLongestFill)
+  if (!state.cursorKnown || state.wrapPending || state.columnUncertain || state.row != row || col <= state.col ||
+      col - state.col > kLongestFill)
     return false;
   for (int c = state.col; c < col; ++c)
     if (!shownAt(target, shown, row, c).painted) return false;
@@ -355,7 +380,7 @@ constexpr void encodeOver(const Canvas& target, Canvas& shown, TerminalState& st
       const Paint& had = shown.at(row, col);
       if (had.painted && looksAlike(want, had)) continue;
       // Erasing from where the cursor stands spares the move.
-      if (state.cursorKnown && !state.wrapPending && state.row == row && state.col < col &&
+      if (state.cursorKnown && !state.wrapPending && !state.columnUncertain && state.row == row && state.col < col &&
           encoding::eraseGain(target, shown, later, row, state.col, col, want, eager) >= encoding::kShortestErase) {
         const int from = state.col;
         encoding::eraseTail(state, out, want, shown, row, from);

@@ -12,6 +12,11 @@ using Glyph = std::uint8_t;
 inline constexpr Glyph arrowUp = 24;
 inline constexpr Glyph arrowDown = 25;
 
+// A glyph in the control range: ANSI.SYS and SyncTERM show it and move on,
+// a terminal that takes it as the control it is (under luit, say) shows
+// nothing and leaves its cursor where it was.
+constexpr bool inControlRange(Glyph g) { return g < 0x20 || g == 0x7F; }
+
 // Shades and blocks.
 inline constexpr Glyph lightShade = 176;
 inline constexpr Glyph mediumShade = 177;
