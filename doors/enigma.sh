@@ -7,8 +7,12 @@
 # ENiGMA½ speaks telnet to the caller itself in both modes, so the line the
 # door gets carries the caller's bytes and nothing else: no ",telnet" here
 # (the door's own negotiation would reach the caller's screen as stray
-# bytes). The port to connect back to is the one ENiGMA½ passes as
-# {srvPort}, a fresh one for every call: never a fixed one.
+# bytes). ENiGMA½ does not tell a door the caller's encoding; it re-encodes
+# the door's output from the entry's `encoding:` for the caller itself. With
+# TUMBLA_UTF8=yes (a board whose callers all take UTF-8, the entry set to
+# `encoding: utf8`) the door sends UTF-8 (",utf8"). The port to connect
+# back to is the one ENiGMA½ passes as {srvPort}, a fresh one for every
+# call: never a fixed one.
 #
 # Leave `env:` out of the door's entry: it replaces the whole environment
 # (PATH and HOME with it). This script sets what it needs.
@@ -16,6 +20,7 @@ set -u
 me=enigma.sh
 
 door=${TUMBLA_DOOR:-/bbs/doors/tumbla}  # tumbla.cfg, dropmend.cfg, tumbla.dat; edit for your door directory
+utf8=${TUMBLA_UTF8:-no}  # yes: every caller's terminal takes UTF-8 (see the README); edit to set it here
 bulletin=$door/tumbla.ans  # the top ten, written after every call for the BBS to show; empty: none
 PATH=${TUMBLA_BIN:+$TUMBLA_BIN:}/usr/local/bin:/usr/bin:/bin
 export PATH
@@ -77,6 +82,7 @@ node=$1
 [ $# -ge 2 ] || fail 64 "no drop file directory: give {dropFileDir} as the second argument"
 drop=$(absolute "$2")
 if [ $# -ge 3 ]; then com=connect:127.0.0.1:$3; else com=stdio; fi
+if [ "$utf8" = yes ]; then com=$com,utf8; fi
 
 # The door directory first: the logs of both programs are kept there.
 [ -d "$door" ] || fail 66 "cannot find the door directory $door"

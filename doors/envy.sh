@@ -16,6 +16,7 @@ me=envy.sh
 
 temp=tmp  # "temp path" under [paths] in envy.ini; a relative one is read from Envy's directory
 door=${TUMBLA_DOOR:-/bbs/doors/tumbla}  # tumbla.cfg, dropmend.cfg, tumbla.dat; edit for your door directory
+utf8=${TUMBLA_UTF8:-no}  # yes: every caller's terminal takes UTF-8 (see the README); edit to set it here
 bulletin=$door/tumbla.ans  # the top ten, written after every call for the BBS to show; empty: none
 PATH=${TUMBLA_BIN:+$TUMBLA_BIN:}/usr/local/bin:/usr/bin:/bin
 export PATH
@@ -87,6 +88,8 @@ command -v tumbla >/dev/null || fail 127 "cannot find tumbla in $PATH"
 # Each failure of the programs is one line on stderr and in tumbla-error.log
 # or dropmend-error.log here; the exit code says which failure it was
 # (tumbla --help, dropmend --help).
-play env PC_COM1=stdio PC_CONSOLE="${PC_CONSOLE:-none}" tumbla "$drop" "$door"
+com=stdio
+if [ "$utf8" = yes ]; then com=$com,utf8; fi
+play env PC_COM1=$com PC_CONSOLE="${PC_CONSOLE:-none}" tumbla "$drop" "$door"
 [ -z "$bulletin" ] || tumbla --bulletin ans "$bulletin" </dev/null
 exit "$status"

@@ -12,6 +12,7 @@ set -u
 me=maximus.sh
 
 door=${TUMBLA_DOOR:-/bbs/doors/tumbla}  # tumbla.cfg, dropmend.cfg, tumbla.dat; edit for your door directory
+utf8=${TUMBLA_UTF8:-no}  # yes: every caller's terminal takes UTF-8 (see the README); edit to set it here
 bulletin=$door/tumbla.ans  # the top ten, written after every call for the BBS to show; empty: none
 PATH=${TUMBLA_BIN:+$TUMBLA_BIN:}/usr/local/bin:/usr/bin:/bin
 export PATH
@@ -87,6 +88,7 @@ if [ "${3:-}" = socket ]; then
 else
   com=stdio,telnet
 fi
+if [ "$utf8" = yes ]; then com=$com,utf8; fi
 
 dorinfo=$door/node$node
 why=$(mkdir -p "$dorinfo" 2>&1) || fail 73 "cannot make the node directory $dorinfo: ${why##*: }"

@@ -9,6 +9,7 @@ set -u
 me=mystic.sh
 
 door=${TUMBLA_DOOR:-/bbs/doors/tumbla}  # tumbla.cfg, dropmend.cfg, tumbla.dat; edit for your door directory
+utf8=${TUMBLA_UTF8:-no}  # yes: every caller's terminal takes UTF-8 (see the README); edit to set it here
 bulletin=$door/tumbla.ans  # the top ten, written after every call for the BBS to show; empty: none
 PATH=${TUMBLA_BIN:+$TUMBLA_BIN:}/usr/local/bin:/usr/bin:/bin
 export PATH
@@ -69,6 +70,8 @@ case $1 in '' | *[!0-9]*) fail 64 "the node is a number, not '$1'" ;; esac
 node=$1
 [ $# -ge 2 ] || fail 64 "no drop file directory: give the node's temp directory as the second argument"
 drop=$(absolute "$2")
+com=stdio
+if [ "$utf8" = yes ]; then com=$com,utf8; fi
 
 # The door directory first: the logs of both programs are kept there.
 [ -d "$door" ] || fail 66 "cannot find the door directory $door"
@@ -98,6 +101,6 @@ fi
 # Each failure of the programs is one line on stderr and in tumbla-error.log
 # or dropmend-error.log here; the exit code says which failure it was
 # (tumbla --help, dropmend --help).
-play env PC_COM1=stdio PC_CONSOLE="${PC_CONSOLE:-none}" tumbla "$dorinfo" "$door"
+play env PC_COM1=$com PC_CONSOLE="${PC_CONSOLE:-none}" tumbla "$dorinfo" "$door"
 [ -z "$bulletin" ] || tumbla --bulletin ans "$bulletin" </dev/null
 exit "$status"

@@ -3,10 +3,15 @@
 #
 #   synchronet.sh NODEDIR           Intercept I/O: Yes   (the caller on stdin/stdout)
 #   synchronet.sh NODEDIR SOCKET    Intercept I/O: No    (the caller's socket, %H)
+#   synchronet.sh NODEDIR SOCKET CHARSET                 (and %>, the caller's character set)
 #
 # With its I/O intercepted Synchronet carries the caller's bytes and speaks
 # telnet itself: no ",telnet". Given the socket, the door is at the telnet
 # connection's end alone and must speak telnet: ",telnet".
+# Synchronet turns what a door with intercepted I/O writes into the caller's
+# character set itself (code page 437 to UTF-8). On the socket the door
+# writes to the caller directly: %>, "utf-8" for a UTF-8 terminal, makes it
+# send UTF-8 itself (",utf8").
 set -u
 me=synchronet.sh
 
@@ -71,6 +76,7 @@ drop=$(absolute "$1")
 name=$(basename "$drop")  # node1, node2, ...
 case ${name#node} in '' | *[!0-9]*) ;; *) node=${name#node} ;; esac
 if [ $# -ge 2 ]; then com=fd:$2,telnet; else com=stdio; fi
+case ${3:-} in utf-8 | UTF-8) com=$com,utf8 ;; esac
 
 # The door directory first: the logs of both programs are kept there.
 [ -d "$door" ] || fail 66 "cannot find the door directory $door"

@@ -17,6 +17,7 @@ set -u
 me=wwiv.sh
 
 door=${TUMBLA_DOOR:-/bbs/doors/tumbla}  # tumbla.cfg, dropmend.cfg, tumbla.dat; edit for your door directory
+utf8=${TUMBLA_UTF8:-no}  # yes: every caller's terminal takes UTF-8 (see the README); edit to set it here
 bulletin=$door/tumbla.ans  # the top ten, written after every call for the BBS to show; empty: none
 PATH=${TUMBLA_BIN:+$TUMBLA_BIN:}/usr/local/bin:/usr/bin:/bin
 export PATH
@@ -88,6 +89,7 @@ case $mode in
     ;;
   *) fail 64 "the mode is stdio, fd or port, not '$mode'" ;;
 esac
+if [ "$utf8" = yes ]; then com=$com,utf8; fi
 
 # The door directory first: the logs of both programs are kept there.
 [ -d "$door" ] || fail 66 "cannot find the door directory $door"

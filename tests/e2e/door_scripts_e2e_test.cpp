@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "pc/bios/ansi_interpreter.h"
+#include "pc/bios/cp437.h"
 #include "pc/testing/test_pc.h"
 #include "pty_process.h"
 #include "tcp_caller.h"
@@ -59,6 +60,26 @@ enum class HangUp {
   killsThenCloses,    // SIGKILL to the door's process, then the line closes (WWIV's SOCK_PORT mode)
 };
 
+// A UTF-8 terminal's characters as the code page 437 glyphs they are, for
+// the screen model; an unfinished character waits in `pending` for the rest.
+std::string cp437FromUtf8(std::string& pending, const std::string& more) {
+  pending += more;
+  std::string out;
+  std::size_t i = 0;
+  while (i < pending.size()) {
+    const auto lead = static_cast<unsigned char>(pending[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (i + length > pending.size()) break;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(pending[i + k]) & 0x3F);
+    const int ch = code < 0x80 ? static_cast<int>(code) : pc::unicodeToCp437(code);
+    out += static_cast<char>(ch < 0 ? '?' : ch);
+    i += length;
+  }
+  pending.erase(0, i);
+  return out;
+}
+
 // The caller's end, whichever way the host hands the call to the door.
 class Caller {
  public:
@@ -75,6 +96,8 @@ class Caller {
   virtual std::string received() = 0;
   // Whether the door sent telnet negotiation on the line.
   virtual bool sawTelnet() = 0;
+  // What the door sent, telnet aside.
+  virtual std::string lineBytes() = 0;
 };
 
 // The door on a pseudo-terminal that is the caller's line; stderr is the
@@ -83,8 +106,8 @@ class Caller {
 class PtyCaller final : public Caller {
  public:
   PtyCaller(const std::vector<std::string>& argv, const std::string& dir, const std::vector<std::string>& env,
-            bool telnet, const std::string& stderrFile)
-      : door_(argv, dir, env, stderrFile), telnet_(telnet) {}
+            bool telnet, bool utf8, const std::string& stderrFile)
+      : door_(argv, dir, env, stderrFile), telnet_(telnet), utf8_(utf8) {}
   void type(const std::string& keys) override { door_.type(keys); }
   bool waitFor(const std::function<bool(const pc::ScreenModel&)>& done) override {
     return door_.waitUntil([&](const std::string& out) { return done(render(out)); });
@@ -101,6 +124,7 @@ class PtyCaller final : public Caller {
   std::string shown() override { return render(door_.output()).dump(); }
   std::string received() override { return data(door_.output()); }
   bool sawTelnet() override { return hasNegotiation(door_.output()); }
+  std::string lineBytes() override { return data(door_.output()); }
 
  private:
   std::string data(const std::string& out) const {
@@ -111,19 +135,25 @@ class PtyCaller final : public Caller {
   pc::ScreenModel render(const std::string& out) const {
     pc::ScreenModel screen;
     pc::AnsiInterpreter ansi(screen);
-    ansi.write(data(out));  // code page 437, as the door sent it
+    std::string pending;
+    ansi.write(utf8_ ? cp437FromUtf8(pending, data(out)) : data(out));  // as the door sent it
     return screen;
   }
   e2e::PtyProcess door_;
   bool telnet_;
+  bool utf8_;
 };
 
 // The door with the caller on TCP: a socket it inherits or a port it
 // connects back to. Its own pseudo-terminal is no one's screen.
 class TcpCallerEnd final : public Caller {
  public:
-  TcpCallerEnd() {
-    caller_.setFilter([this](const std::string& bytes) { return e2e::withoutTelnet(bytes, telnetCommands_); });
+  explicit TcpCallerEnd(bool utf8) {
+    caller_.setFilter([this, utf8](const std::string& bytes) {
+      const std::string data = e2e::withoutTelnet(bytes, telnetCommands_);
+      line_ += data;
+      return utf8 ? cp437FromUtf8(pending_, data) : data;
+    });
   }
   e2e::TcpCaller& tcp() { return caller_; }
   void start(const std::vector<std::string>& argv, const std::string& dir, const std::vector<std::string>& env) {
@@ -139,9 +169,12 @@ class TcpCallerEnd final : public Caller {
   std::string shown() override { return caller_.screen().dump(); }
   std::string received() override { return caller_.received(); }
   bool sawTelnet() override { return !telnetCommands_.empty(); }
+  std::string lineBytes() override { return line_; }
 
  private:
   std::string telnetCommands_;  // what the door negotiated
+  std::string line_;
+  std::string pending_;  // the start of a UTF-8 character
   e2e::TcpCaller caller_;
   std::unique_ptr<e2e::PtyProcess> door_;
 };
@@ -183,6 +216,8 @@ struct HostLaunch {
   std::function<std::vector<std::string>(const std::string& drop, int socketOrPort)> args;
   bool telnet;  // the door speaks telnet on the line: it has the caller's raw telnet stream
   HangUp hangUp = HangUp::asUsual;
+  bool utf8 = false;         // the door sends UTF-8
+  const char* setting = "";  // the script's environment besides the door's directory
 };
 void PrintTo(const HostLaunch& h, std::ostream* os) { *os << h.name; }
 
@@ -217,16 +252,18 @@ struct Call {
 
   std::unique_ptr<Caller> start() {
     const std::string script = std::string(SOURCE_ROOT) + "/doors/" + host.script;
-    const std::vector<std::string> env = {
-        "TUMBLA_DOOR=" + door.path(), "TUMBLA_BIN=" + directoryOf(TUMBLA_BINARY) + ":" + directoryOf(DROPMEND_BINARY)};
+    std::vector<std::string> env = {"TUMBLA_DOOR=" + door.path(),
+                                    "TUMBLA_BIN=" + directoryOf(TUMBLA_BINARY) + ":" + directoryOf(DROPMEND_BINARY)};
+    if (*host.setting != '\0') env.emplace_back(host.setting);
     if (host.launch == Launch::pty || host.launch == Launch::ptyHostsDir) {
       writeDropFiles(0);
       std::vector<std::string> argv{script};
       for (const std::string& a : host.args(drop, 0)) argv.push_back(a);
-      if (host.launch == Launch::pty) return std::make_unique<PtyCaller>(argv, door.path(), env, host.telnet, "");
-      return std::make_unique<PtyCaller>(argv, hostDir.path(), env, host.telnet, hostDir.file("host.log"));
+      if (host.launch == Launch::pty)
+        return std::make_unique<PtyCaller>(argv, door.path(), env, host.telnet, host.utf8, "");
+      return std::make_unique<PtyCaller>(argv, hostDir.path(), env, host.telnet, host.utf8, hostDir.file("host.log"));
     }
-    auto caller = std::make_unique<TcpCallerEnd>();
+    auto caller = std::make_unique<TcpCallerEnd>(host.utf8);
     const int port = caller->tcp().listen();
     int given = port;
     SocketPair pair;
@@ -309,6 +346,11 @@ TEST_P(DoorScript, PlaysAWholeGame) {
   EXPECT_EQ(caller->end(), 0);
   EXPECT_EQ(caller->received().find("Turn NumLock on!"), std::string::npos) << "no stray key";
   EXPECT_EQ(caller->sawTelnet(), GetParam().telnet) << "telnet from the door only where it ends the connection";
+  // A UTF-8 caller gets the boxes and the die arrows as Unicode, never a
+  // code page 437 byte; every other caller the code page's bytes.
+  const std::string line = caller->lineBytes();
+  EXPECT_EQ(line.find("\u2550") != std::string::npos && line.find("\u2193") != std::string::npos, GetParam().utf8);
+  EXPECT_EQ(line.find('\xCD') != std::string::npos, !GetParam().utf8);
   EXPECT_NE(call.door.read("tumbla.dat"), "") << "the game was recorded";
   EXPECT_EQ(call.door.read("tumbla.log"), "") << "no carrier was lost";
   EXPECT_NE(call.door.read("tumbla.ans").find("Top Ten"), std::string::npos) << "the bulletin, after the game";
@@ -341,6 +383,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const std::string& drop, int) { return Args{drop + "/"}; }, false},
         HostLaunch{"SynchronetSocket", "synchronet.sh", Launch::socket, "DOOR32.SYS", "door32/telnet.sys", "node2",
                    [](const std::string& drop, int fd) { return Args{drop + "/", std::to_string(fd)}; }, true},
+        HostLaunch{"SynchronetSocketUtf8", "synchronet.sh", Launch::socket, "DOOR32.SYS", "door32/telnet.sys", "node3",
+                   [](const std::string& drop, int fd) { return Args{drop + "/", std::to_string(fd), "utf-8"}; }, true,
+                   HangUp::asUsual, true},
         HostLaunch{"EnigmaStdioDoorSys", "enigma.sh", Launch::pty, "DOOR.SYS", "enigma/DOOR.SYS", "node1",
                    [](const std::string& drop, int) { return Args{"1", drop + "/"}; }, false},
         HostLaunch{"EnigmaStdioDorinfoOnNodeTwo", "enigma.sh", Launch::pty, "DORINFO2.DEF", "enigma/DORINFO1.DEF",
@@ -353,6 +398,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostLaunch{"WwivStdio", "wwiv.sh", Launch::pty, "dorinfo1.def", "enigma/DORINFO1.DEF", "temp1",
                    [](const std::string& drop, int) { return Args{"stdio", drop + "/"}; }, false,
                    HangUp::closesTheTerminal},
+        HostLaunch{"WwivStdioUtf8", "wwiv.sh", Launch::pty, "dorinfo1.def", "enigma/DORINFO1.DEF", "temp4",
+                   [](const std::string& drop, int) { return Args{"stdio", drop + "/"}; }, false,
+                   HangUp::closesTheTerminal, true, "TUMBLA_UTF8=yes"},
         HostLaunch{"WwivSocket", "wwiv.sh", Launch::socket, "dorinfo1.def", "enigma/DORINFO1.DEF", "temp2",
                    [](const std::string& drop, int fd) { return Args{"fd", drop + "/", std::to_string(fd)}; }, true},
         HostLaunch{"WwivSockPort", "wwiv.sh", Launch::connectBack, "dorinfo1.def", "enigma/DORINFO1.DEF", "temp3",
