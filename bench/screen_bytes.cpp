@@ -106,9 +106,11 @@ int main() {
   {
     // Measured with this bench on the encoding before.
     Line call;
+    call.link.countUtf8 = true;
     const std::size_t menu = call.sent("", [&] { tumbla::sendMenuScreen(call.call.term); });
-    row("whole game", 52333,
-        menu + call.sent(keysOfAGame(), [&] { tumbla::startGame(call.call, call.game, call.records); }));
+    const std::size_t game = call.sent(keysOfAGame(), [&] { tumbla::startGame(call.call, call.game, call.records); });
+    row("whole game", 52333, menu + game);
+    std::printf("%-28s %8s %8zu\n", "whole game in UTF-8 (,utf8)", "-", call.link.utf8Bytes);
   }
   return 0;
 }
