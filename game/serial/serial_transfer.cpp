@@ -2,6 +2,9 @@
 // other. The main program changes a ring only with interrupts off.
 #include "serial_port.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tumbla {
 
 namespace {
@@ -42,11 +45,15 @@ void SerialPort::sendByte(std::uint8_t byte) { sendBytes(reinterpret_cast<const 
     // instructions; here the wait halts until the next one.
     while (!transmitHasRoom()) m.hlt();
     m.cli();
-    while (done < count && transmitCount_ < kTransmitRingSize) {
-      transmitRing_[transmitHead_ - 1] = static_cast<std::uint8_t>(bytes[done++]);
-      transmitHead_ = nextSlot(transmitHead_, kTransmitRingSize);
-      ++transmitCount_;
-    }
+    // As many as there is room for, in at most two stretches: up to the
+    // ring's last slot, then on from its first.
+    const std::size_t n = std::min(count - done, static_cast<std::size_t>(kTransmitRingSize - transmitCount_));
+    const std::size_t toEnd = std::min(n, static_cast<std::size_t>(kTransmitRingSize - (transmitHead_ - 1)));
+    std::memcpy(&transmitRing_[transmitHead_ - 1], bytes + done, toEnd);
+    std::memcpy(&transmitRing_[0], bytes + done + toEnd, n - toEnd);
+    transmitHead_ = static_cast<int>((transmitHead_ - 1 + n) % kTransmitRingSize) + 1;
+    transmitCount_ += static_cast<int>(n);
+    done += n;
     m.outb(reg_.interruptEnable, m.inb(reg_.interruptEnable) | kTransmitInterrupt);
     m.sti();
   }

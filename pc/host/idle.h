@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/machine/halt_wait.h"
+
 namespace pc {
 
 class Clock;
@@ -23,9 +25,8 @@ class IdleSource {
   virtual void beforeWait() {}
 };
 
-class Idle {
+class Idle : public HaltWait {
  public:
-  virtual ~Idle() = default;
   virtual void addSource(IdleSource* source) = 0;
   virtual void removeSource(IdleSource* source) = 0;
   // Waits until `deadlineMs` on the monotonic clock (kNoDeadline: no time
@@ -36,6 +37,8 @@ class Idle {
   virtual void waitUntil(std::int64_t deadlineMs, bool wakeOnKey = true) = 0;
   // Services ready sources without waiting.
   virtual void service() = 0;
+  // A halted CPU waits as a delay does: a key does not wake it.
+  void sleepUntil(std::int64_t deadlineMs) final { waitUntil(deadlineMs, false); }
 };
 
 // The host: one poll() over the keyboard, the sources and the signal pipe.

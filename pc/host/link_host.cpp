@@ -11,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -254,7 +255,7 @@ void HostLink::readInput(bool endBehind) {
                                   : ::read(options_.readFd, buffer, sizeof buffer);
     if (n > 0) {
       if (telnet_) {
-        frameRaw();  // what the program sent goes before any answer to the caller's telnet
+        passOn();  // what the program sent goes before any answer to the caller's telnet
         telnet_->fromWire(buffer, static_cast<std::size_t>(n));
       } else {
         toCaller(buffer, static_cast<std::size_t>(n));
@@ -270,24 +271,41 @@ void HostLink::readInput(bool endBehind) {
   }
 }
 
-void HostLink::frameRaw() {
-  if (raw_.empty()) return;
-  const std::vector<char>* batch = &raw_;
+std::size_t HostLink::batched() const { return batch_ ? static_cast<std::size_t>(lentNext() - batch_.get()) : 0; }
+
+// The batch's room is lent to the UART from its first free byte to the
+// link's limit: nothing while the line is dead.
+void HostLink::relend(std::size_t size) {
+  std::uint8_t* const first = batch_.get() + size;
+  const std::size_t limit = kOutputBatch - std::min(out_.size(), kOutputBatch);
+  lend(first, connected_ && limit > size ? batch_.get() + limit : first);
+}
+
+// The program's bytes on their way to the wire: in UTF-8 for a caller whose
+// terminal takes it, then framed on a telnet line.
+void HostLink::frame(const char* bytes, std::size_t size) {
   if (options_.utf8) {
     utf8_.clear();
-    appendCp437AsUtf8(std::string_view(raw_.data(), raw_.size()), utf8_);
-    batch = &utf8_;
+    appendCp437AsUtf8(std::string_view(bytes, size), utf8_);
+    bytes = utf8_.data();
+    size = utf8_.size();
   }
   if (telnet_) {
-    telnet_->send(batch->data(), batch->size());
+    telnet_->send(bytes, size);  // framed into out_
   } else {
-    toWire(batch->data(), batch->size());
+    out_.insert(out_.end(), bytes, bytes + size);
   }
-  raw_.clear();
+}
+
+void HostLink::passOn() {
+  const std::size_t size = batched();
+  if (size == 0) return;
+  frame(reinterpret_cast<const char*>(batch_.get()), size);
+  relend(0);
 }
 
 void HostLink::writeOutput() {
-  frameRaw();
+  passOn();
   while (connected_ && !out_.empty()) {
     const ssize_t n = writeSocket_ ? ::send(options_.writeFd, out_.data(), out_.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
                                    : ::write(options_.writeFd, out_.data(), out_.size());
@@ -299,6 +317,7 @@ void HostLink::writeOutput() {
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
     lose();  // EPIPE, ECONNRESET, EIO
   }
+  if (batch_) relend(batched());  // the room the host's take freed
 }
 
 void HostLink::lose() {
@@ -307,7 +326,7 @@ void HostLink::lose() {
   deviceLines_.dsr = false;
   in_.clear();
   out_.clear();
-  raw_.clear();
+  if (batch_) lend(batch_.get(), batch_.get());
 }
 
 void HostLink::hangUp() {
@@ -342,19 +361,26 @@ bool HostLink::canSend() {
   return !connected_ || outputWaiting() < kOutputBatch;
 }
 
+// Where the UART's bytes go once the lent room is used up (or before any
+// was lent): the batch is lent again if the link can take more.
 bool HostLink::offer(std::uint8_t byte) {
-  if (connected_ && outputWaiting() < kOutputBatch) {
-    (framed() ? raw_ : out_).push_back(static_cast<char>(byte));
-    return true;
+  if (!connected_) return true;  // the line is dead: the byte goes nowhere
+  if (!batch_) {
+    batch_.reset(new std::uint8_t[kOutputBatch]);  // not cleared: only what is sent is ever read
+    lend(batch_.get(), batch_.get());
   }
   if (!canSend()) return false;
-  send(byte);
-  return true;
+  if (!connected_) return true;
+  relend(batched());
+  return put(byte);
 }
 
 void HostLink::send(std::uint8_t byte) {
-  if (!connected_) return;  // the line is dead: the byte goes nowhere
-  (framed() ? raw_ : out_).push_back(static_cast<char>(byte));
+  if (!connected_ || offer(byte)) return;
+  // Past the batch: the byte goes after everything that waits.
+  passOn();
+  const char c = static_cast<char>(byte);
+  frame(&c, 1);
 }
 
 // Unchecked: a device that refuses a setting keeps the one it has, as a

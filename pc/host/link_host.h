@@ -59,7 +59,7 @@ class HostLink final : public Link {
   // Writes what still waits (waiting at most `timeoutMs`), then gives the
   // descriptors back as they were found. Runs once.
   void finish(int timeoutMs);
-  std::size_t outputWaiting() const { return out_.size() + raw_.size(); }
+  std::size_t outputWaiting() const { return out_.size() + batched(); }
 
   // Link
   ModemLines modemLines() const override;
@@ -78,9 +78,11 @@ class HostLink final : public Link {
   void checkModemLines();
   void readInput(bool endBehind);
   void writeOutput();
-  void frameRaw();
-  bool framed() const { return telnet_ != nullptr || options_.utf8; }
-  bool outputPending() const { return !out_.empty() || !raw_.empty(); }
+  std::size_t batched() const;
+  void relend(std::size_t size);
+  void frame(const char* bytes, std::size_t size);
+  void passOn();  // the batch into out_, framed for the wire
+  bool outputPending() const { return !out_.empty() || batched() != 0; }
   void lose();
   void toCaller(const char* bytes, std::size_t count);
   void toWire(const char* bytes, std::size_t count);
@@ -93,13 +95,11 @@ class HostLink final : public Link {
   bool writeSocket_ = false;
   ModemLines deviceLines_{true, true, true, false};
   std::deque<std::uint8_t> in_;
-  // Vectors, not strings: a byte is added inline, as often as the UART
-  // sends one.
+  // What the program sent, as the UART left it in the room this link lent
+  // it: passed on to out_ (framed on a telnet line) when written.
+  std::unique_ptr<std::uint8_t[]> batch_;
   std::vector<char> out_;  // for the wire
-  // The program's bytes on a telnet or UTF-8 line, framed for the wire as
-  // a batch when they are written.
-  std::vector<char> raw_;
-  std::vector<char> utf8_;  // the batch in UTF-8, on its way to the wire
+  std::vector<char> utf8_;  // a batch in UTF-8, on its way to the wire
   std::unique_ptr<TelnetFraming> telnet_;
   std::unique_ptr<Watch> readWatch_;
   std::unique_ptr<Watch> writeWatch_;  // only when output has its own descriptor

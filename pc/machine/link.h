@@ -3,6 +3,10 @@
 // room for bytes to the caller, and the modem's status lines. The UART asks
 // "can you take a byte?" before it hands one over; the link tells its
 // listener (the port) when bytes arrive, room frees up or a line changes.
+//
+// A link may lend the UART a stretch of its own buffer: the bytes the UART
+// sends then land there one after another, and the link takes the run as a
+// whole when it next looks at its buffer, with no call a byte.
 
 #include <cstdint>
 #include <functional>
@@ -51,6 +55,16 @@ class Link {
   // The UART's speed, format and modem-control outputs changed.
   virtual void configure(const LineSettings&) {}
 
+  // What the UART calls for every byte it sends: into the lent room while
+  // it lasts, else through offer().
+  bool put(std::uint8_t byte) {
+    if (next_ != end_) {
+      *next_++ = byte;
+      return true;
+    }
+    return offer(byte);
+  }
+
   // Set by the machine when the link is wired to a port.
   void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
@@ -59,9 +73,19 @@ class Link {
   void changed() {
     if (listener_) listener_();
   }
+  // Lends [begin, end) for the UART's next bytes, taking back what was lent
+  // before; an empty stretch lends nothing. lentNext() is where the next
+  // byte would land: everything before it, from `begin`, has been sent.
+  void lend(std::uint8_t* begin, std::uint8_t* end) {
+    next_ = begin;
+    end_ = end;
+  }
+  std::uint8_t* lentNext() const { return next_; }
 
  private:
   std::function<void()> listener_;
+  std::uint8_t* next_ = nullptr;
+  std::uint8_t* end_ = nullptr;
 };
 
 }  // namespace pc

@@ -1,7 +1,6 @@
 #include "pc/machine/machine.h"
 
 #include "pc/dos/clock.h"
-#include "pc/host/idle.h"
 
 namespace pc {
 
@@ -22,9 +21,9 @@ Machine::Machine() {
   for (int com = 1; com <= 4; ++com) fit(com, UartChip::ns16450);
 }
 
-Machine::Machine(Clock& clock, Idle& idle) : Machine() {
+Machine::Machine(Clock& clock, HaltWait& haltWait) : Machine() {
   clock_ = &clock;
-  idle_ = &idle;
+  haltWait_ = &haltWait;
 }
 
 Uart* Machine::uart(int com) { return (com >= 1 && com <= 4) ? uarts_[com - 1].get() : nullptr; }
@@ -92,9 +91,9 @@ void Machine::runHandlers() {
 void Machine::hlt() {
   const std::uint64_t before = delivered_;
   deliverInterrupts();
-  if (delivered_ != before || !interruptFlag_ || idle_ == nullptr) return;
+  if (delivered_ != before || !interruptFlag_ || haltWait_ == nullptr) return;
   // Halted: the PC sleeps until a link wakes it or the timer ticks.
-  idle_->waitUntil(clock_->monotonicMs() + kTimerTickMs, false);
+  haltWait_->sleepUntil(clock_->monotonicMs() + kTimerTickMs);
   deliverInterrupts();
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "pc/machine/halt_wait.h"
 #include "pc/machine/link.h"
 #include "pc/machine/pic.h"
 #include "pc/machine/uart.h"
@@ -20,7 +21,6 @@
 namespace pc {
 
 class Clock;
-class Idle;
 
 // An interrupt vector: the code to run and the data it runs on (a far
 // address, segment and offset). A null code is an IRET.
@@ -42,8 +42,8 @@ class Machine {
  public:
   // A machine whose hlt only delivers what is pending (no host to wait on).
   Machine();
-  // A machine whose hlt waits in the PC's idle wait until the next interrupt.
-  Machine(Clock& clock, Idle& idle);
+  // A machine whose hlt sleeps in the host's wait until the next interrupt.
+  Machine(Clock& clock, HaltWait& haltWait);
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
@@ -111,7 +111,7 @@ class Machine {
   void wireUart(int com);
 
   Clock* clock_ = nullptr;
-  Idle* idle_ = nullptr;
+  HaltWait* haltWait_ = nullptr;
   bool interruptFlag_ = true;
   std::uint64_t delivered_ = 0;
   std::array<FarPointer, 256> vectors_{};

@@ -1,5 +1,7 @@
 #include "pc/machine/pic.h"
 
+#include <bit>
+
 namespace pc {
 
 namespace {
@@ -55,11 +57,11 @@ void Pic8259::initialize(std::uint8_t icw1) {
 int Pic8259::nextRequest() const {
   if (initStep_ > 0) return -1;
   const std::uint8_t pending = r_.irr & static_cast<std::uint8_t>(~r_.imr);
-  for (int irq = 0; irq < 8; ++irq) {
-    if (r_.isr & bit(irq)) return -1;  // this one or a higher one is still in service
-    if (pending & bit(irq)) return irq;
-  }
-  return -1;
+  if (pending == 0) return -1;
+  // IRQ 0 is the highest: the lowest bit set.
+  const int request = std::countr_zero(pending);
+  if (r_.isr != 0 && std::countr_zero(r_.isr) <= request) return -1;  // this one or a higher one is in service
+  return request;
 }
 
 void Pic8259::acknowledge(int irq) {
@@ -69,10 +71,8 @@ void Pic8259::acknowledge(int irq) {
 
 void Pic8259::endOfInterrupt(int irq) {
   if (irq < 0) {
-    for (int i = 0; i < 8 && irq < 0; ++i) {
-      if (r_.isr & bit(i)) irq = i;
-    }
-    if (irq < 0) return;
+    if (r_.isr == 0) return;
+    irq = std::countr_zero(r_.isr);  // the highest in service
   }
   r_.isr &= static_cast<std::uint8_t>(~bit(irq));
 }

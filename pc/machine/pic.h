@@ -58,19 +58,23 @@ class Pic8259 {
     return {this, static_cast<std::uint8_t>(1u << irq), static_cast<std::uint8_t>(1u << source), irq};
   }
   static void drive(const Input& in, bool level) {
-    Pic8259& pic = *in.pic;
-    std::uint8_t& sources = pic.inputs_[in.irq];
-    const bool was = sources != 0;
     if (level) {
-      sources |= in.source;
+      raise(in);
     } else {
-      sources &= static_cast<std::uint8_t>(~in.source);
+      lower(in);
     }
-    if (sources == 0) {
-      pic.r_.irr &= static_cast<std::uint8_t>(~in.line);
-    } else if (!was) {
-      pic.r_.irr |= in.line;
-    }
+  }
+  static void raise(const Input& in) {
+    if (in.pic == nullptr) return;
+    std::uint8_t& sources = in.pic->inputs_[in.irq];
+    if (sources == 0) in.pic->r_.irr |= in.line;  // the line's rising edge
+    sources |= in.source;
+  }
+  static void lower(const Input& in) {
+    if (in.pic == nullptr) return;
+    std::uint8_t& sources = in.pic->inputs_[in.irq];
+    sources &= static_cast<std::uint8_t>(~in.source);
+    if (sources == 0) in.pic->r_.irr &= static_cast<std::uint8_t>(~in.line);
   }
 
   // A request the CPU could take now: unmasked and latched (the cheap test

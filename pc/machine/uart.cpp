@@ -6,6 +6,105 @@ using namespace uart;
 
 Uart::Uart(UartChip chip) : chip_(chip) { updateIrq(); }
 
+std::uint8_t Uart::readRegister(int offset) {
+  const bool dlab = (r_.lcr & lcr::kDlab) != 0;
+  std::uint8_t value = 0xFF;
+  switch (offset) {
+    case kData:
+      if (dlab) return r_.dll;
+      if (!rx_.empty()) lastReceived_ = rx_.pop();
+      value = lastReceived_;  // an empty receiver reads its last byte again
+      receive();              // the receiver is free for the caller's next byte
+      break;
+    case kInterruptEnable:
+      return dlab ? r_.dlm : r_.ier;
+    case kInterruptId:
+      value = r_.iir;
+      // Reading the identification acknowledges a THR-empty interrupt;
+      // nothing the line status shows changes with it.
+      if ((value & iir::kCause) != iir::kThrEmpty) return value;
+      setThrePending(false);
+      updateInterrupt();
+      return value;
+    case kLineControl:
+      return r_.lcr;
+    case kModemControl:
+      return r_.mcr;
+    case kLineStatus:
+      value = r_.lsr;
+      if (fifosEnabled() && (r_.lsr & lsr::kErrors)) value |= lsr::kFifoError;
+      if (!(r_.lsr & lsr::kErrors)) return value;  // nothing latched: reading changes nothing
+      r_.lsr &= static_cast<std::uint8_t>(~lsr::kErrors);
+      break;
+    case kModemStatus:
+      refreshModemStatus();
+      value = r_.msr;
+      r_.msr &= msr::kLines;
+      break;
+    case kScratch:
+      return r_.scr;
+  }
+  updateIrq();
+  return value;
+}
+
+void Uart::writeRegister(int offset, std::uint8_t value) {
+  const bool dlab = (r_.lcr & lcr::kDlab) != 0;
+  switch (offset) {
+    case kData:
+      if (dlab) {
+        r_.dll = value;
+        configureLink();
+        break;
+      }
+      // An empty transmitter hands the byte straight to a line that takes
+      // it, and is empty again: the line status stays as it was.
+      if (tx_.empty() && link_ != nullptr && !loopback() && link_->put(value)) {
+        setThrePending(true);
+        updateInterrupt();
+        return;
+      }
+      setThrePending(false);
+      if (tx_.size() < fifoDepth()) {
+        tx_.push(value);
+      } else if (!fifosEnabled()) {
+        tx_.replaceNewest(value);  // writing a busy THR replaces the byte it held
+      }
+      // A full 16550 transmit FIFO drops the byte: the chip has nowhere to
+      // put it, and a driver that checked THRE never gets here.
+      transmit();
+      break;
+    case kInterruptEnable:
+      if (dlab) {
+        r_.dlm = value;
+        configureLink();
+        break;
+      }
+      writeInterruptEnable(value);
+      break;
+    case kInterruptId:
+      if (chip_ == UartChip::ns16550a) writeFifoControl(value);
+      break;  // on a 16450 the identification register is read-only
+    case kLineControl:
+      r_.lcr = value;
+      configureLink();
+      break;
+    case kModemControl:
+      r_.mcr = value & mcr::kWritable;
+      refreshModemStatus();
+      configureLink();
+      pump();  // loopback switches the transmitter and receiver between the line and each other
+      break;
+    case kLineStatus:
+    case kModemStatus:
+      return;  // writable only in the factory test mode
+    case kScratch:
+      r_.scr = value;
+      return;
+  }
+  updateIrq();
+}
+
 void Uart::preset(std::uint8_t lcrValue, std::uint16_t divisorValue, std::uint8_t mcrValue, std::uint8_t ierValue) {
   r_.lcr = lcrValue;
   r_.dll = static_cast<std::uint8_t>(divisorValue);
@@ -47,7 +146,7 @@ void Uart::writeFifoControl(std::uint8_t value) {
   if (on != wasOn || (on && (value & fcr::kClearReceive))) rx_.clear();
   if (on != wasOn || (on && (value & fcr::kClearTransmit))) tx_.clear();
   r_.fcr = on ? static_cast<std::uint8_t>(value & fcr::kKept) : 0;
-  if (hadBytesOut && tx_.empty()) threPending_ = true;
+  if (hadBytesOut && tx_.empty()) setThrePending(true);
   pump();
 }
 

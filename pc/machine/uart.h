@@ -111,6 +111,7 @@ class Uart {
   // Where the interrupt pin goes, as the adapter gates it (INTR and OUT2,
   // no loopback): one input of an 8259 line, which the UART drives directly.
   void wireIrq(Pic8259* pic, int irq, int source) { pin_ = pic->input(irq, source); }
+  void unwireIrq() { pin_ = {}; }
   bool irqOutput() const { return irqOutput_; }
 
   // For tests and the wiring: the state without a read's side effects.
@@ -149,8 +150,21 @@ class Uart {
     std::size_t count_ = 0;
   };
 
-  void updateIrq();        // the line status, then the interrupt
+  std::uint8_t readRegister(int offset);  // the general paths
+  void writeRegister(int offset, std::uint8_t value);
+  void updateIrq();        // the line status and the plain state, then the interrupt
   void updateInterrupt();  // the identification and the pin, from the causes
+  void updatePlainInterrupt();
+  void writeInterruptEnable(std::uint8_t value);
+  // The pin as the adapter gates it, and its two edges.
+  bool interruptAsserted() const { return gateOpen_ && !(r_.iir & uart::iir::kNone); }
+  void drivePin();
+  void raisePin();
+  void lowerPin();
+  bool threPending() const { return (causes_ & uart::ier::kThrEmpty) != 0; }
+  void setThrePending(bool on) {
+    causes_ = static_cast<std::uint8_t>(on ? causes_ | uart::ier::kThrEmpty : causes_ & ~uart::ier::kThrEmpty);
+  }
   std::uint8_t cause() const;
   void pump();
   void transmit();                 // the transmitter's bytes to the line
@@ -169,12 +183,26 @@ class Uart {
   Fifo rx_;                        // RBR, or the receive FIFO
   Fifo tx_;                        // THR, or the transmit FIFO
   std::uint8_t lastReceived_ = 0;  // what RBR reads when nothing waits
-  bool threPending_ = false;       // the THR-empty interrupt, until IIR reports it or THR is written
+  // The causes present, enabled or not, as IER's bits. The THR-empty one
+  // stays until IIR reports it or THR is written; the others are brought
+  // up to date by updateInterrupt().
+  std::uint8_t causes_ = 0;
   bool irqOutput_ = false;
+  bool plain_ = false;     // what read() and write() take the short way, kept by updateIrq()
+  bool gateOpen_ = false;  // OUT2 set, no loopback: the pin reaches the 8259
   Link* link_ = nullptr;
   LineSettings configured_;
   bool configuredOnce_ = false;
   Pic8259::Input pin_;  // no 8259 until wired
+
+  // IIR for each set of enabled causes (IER's bits), by priority: line
+  // status, received data, THR empty, modem status.
+  static constexpr std::uint8_t kIdentification[16] = {
+      uart::iir::kNone,        uart::iir::kReceived,   uart::iir::kThrEmpty,   uart::iir::kReceived,
+      uart::iir::kLineStatus,  uart::iir::kLineStatus, uart::iir::kLineStatus, uart::iir::kLineStatus,
+      uart::iir::kModemStatus, uart::iir::kReceived,   uart::iir::kThrEmpty,   uart::iir::kReceived,
+      uart::iir::kLineStatus,  uart::iir::kLineStatus, uart::iir::kLineStatus, uart::iir::kLineStatus,
+  };
 };
 
 // The paths every byte takes, inline: a driver reaches them on each port
@@ -189,111 +217,57 @@ inline std::uint8_t Uart::cause() const {
     // character times later; without bit timing that is at once.
     return (fifosEnabled() && rx_.size() < triggerLevel()) ? uart::iir::kTimeout : uart::iir::kReceived;
   }
-  if ((r_.ier & uart::ier::kThrEmpty) && threPending_) return uart::iir::kThrEmpty;
+  if ((r_.ier & uart::ier::kThrEmpty) && threPending()) return uart::iir::kThrEmpty;
   if ((r_.ier & uart::ier::kModemStatus) && (r_.msr & uart::msr::kDeltas)) return uart::iir::kModemStatus;
   return uart::iir::kNone;
 }
 
+// The accesses a driver makes for every byte, while the UART is in its
+// plain state: no divisor latch, no loopback, no FIFOs, no error latched,
+// a line attached. Everything else takes the general path (uart.cpp).
 inline std::uint8_t Uart::read(int offset) {
-  const bool dlab = (r_.lcr & uart::lcr::kDlab) != 0;
-  std::uint8_t value = 0xFF;
-  switch (offset) {
-    case uart::kData:
-      if (dlab) return r_.dll;
-      if (!rx_.empty()) lastReceived_ = rx_.pop();
-      value = lastReceived_;  // an empty receiver reads its last byte again
-      receive();              // the receiver is free for the caller's next byte
-      break;
-    case uart::kInterruptEnable:
-      return dlab ? r_.dlm : r_.ier;
-    case uart::kInterruptId:
-      value = r_.iir;
-      // Reading the identification acknowledges a THR-empty interrupt;
-      // nothing the line status shows changes with it.
-      if ((value & uart::iir::kCause) != uart::iir::kThrEmpty) return value;
-      threPending_ = false;
-      updateInterrupt();
+  if (plain_) {
+    if (offset == uart::kLineStatus) return r_.lsr;  // nothing latched: reading changes nothing
+    if (offset == uart::kInterruptId) {
+      const std::uint8_t value = r_.iir;
+      // Reading the identification acknowledges a THR-empty interrupt.
+      if (value == uart::iir::kThrEmpty) {
+        causes_ &= static_cast<std::uint8_t>(~uart::ier::kThrEmpty);
+        updatePlainInterrupt();
+        if (irqOutput_ && !interruptAsserted()) lowerPin();
+      }
       return value;
-    case uart::kLineControl:
-      return r_.lcr;
-    case uart::kModemControl:
-      return r_.mcr;
-    case uart::kLineStatus:
-      value = r_.lsr;
-      if (fifosEnabled() && (r_.lsr & uart::lsr::kErrors)) value |= uart::lsr::kFifoError;
-      if (!(r_.lsr & uart::lsr::kErrors)) return value;  // nothing latched: reading changes nothing
-      r_.lsr &= static_cast<std::uint8_t>(~uart::lsr::kErrors);
-      break;
-    case uart::kModemStatus:
-      refreshModemStatus();
-      value = r_.msr;
-      r_.msr &= uart::msr::kLines;
-      break;
-    case uart::kScratch:
-      return r_.scr;
+    }
+    if (offset == uart::kInterruptEnable) return r_.ier;
   }
-  updateIrq();
-  return value;
+  return readRegister(offset);
 }
 
 inline void Uart::write(int offset, std::uint8_t value) {
-  const bool dlab = (r_.lcr & uart::lcr::kDlab) != 0;
-  switch (offset) {
-    case uart::kData:
-      if (dlab) {
-        r_.dll = value;
-        configureLink();
-        break;
-      }
-      // An empty transmitter hands the byte straight to a line that takes
-      // it, and is empty again: the line status stays as it was.
-      if (tx_.empty() && link_ != nullptr && !loopback() && link_->offer(value)) {
-        threPending_ = true;
-        updateInterrupt();
-        return;
-      }
-      threPending_ = false;
-      if (tx_.size() < fifoDepth()) {
-        tx_.push(value);
-      } else if (!fifosEnabled()) {
-        tx_.replaceNewest(value);  // writing a busy THR replaces the byte it held
-      }
-      // A full 16550 transmit FIFO drops the byte: the chip has nowhere to
-      // put it, and a driver that checked THRE never gets here.
-      transmit();
-      break;
-    case uart::kInterruptEnable:
-      if (dlab) {
-        r_.dlm = value;
-        configureLink();
-        break;
-      }
-      // Enabling the THR-empty interrupt while the THR is empty raises it at
-      // once. (Some clones raise it on every IER write with the bit set.)
-      if ((value & uart::ier::kThrEmpty) && !(r_.ier & uart::ier::kThrEmpty) && tx_.empty()) threPending_ = true;
-      r_.ier = value & uart::ier::kWritable;
-      break;
-    case uart::kInterruptId:
-      if (chip_ == UartChip::ns16550a) writeFifoControl(value);
-      break;  // on a 16450 the identification register is read-only
-    case uart::kLineControl:
-      r_.lcr = value;
-      configureLink();
-      break;
-    case uart::kModemControl:
-      r_.mcr = value & uart::mcr::kWritable;
-      refreshModemStatus();
-      configureLink();
-      pump();  // loopback switches the transmitter and receiver between the line and each other
-      break;
-    case uart::kLineStatus:
-    case uart::kModemStatus:
-      return;  // writable only in the factory test mode
-    case uart::kScratch:
-      r_.scr = value;
+  if (plain_) {
+    // An empty transmitter hands the byte straight to a line that takes
+    // it, and is empty again: the line status stays as it was.
+    if (offset == uart::kData && tx_.empty() && link_->put(value)) {
+      causes_ |= uart::ier::kThrEmpty;
+      updatePlainInterrupt();
+      if (!irqOutput_ && interruptAsserted()) raisePin();
       return;
+    }
+    if (offset == uart::kInterruptEnable) {
+      writeInterruptEnable(value);
+      updatePlainInterrupt();
+      drivePin();
+      return;
+    }
   }
-  updateIrq();
+  writeRegister(offset, value);
+}
+
+// Enabling the THR-empty interrupt while the THR is empty raises it at
+// once. (Some clones raise it on every IER write with the bit set.)
+inline void Uart::writeInterruptEnable(std::uint8_t value) {
+  if ((value & uart::ier::kThrEmpty) && !(r_.ier & uart::ier::kThrEmpty) && tx_.empty()) setThrePending(true);
+  r_.ier = value & uart::ier::kWritable;
 }
 
 inline void Uart::arrive(std::uint8_t byte) {
@@ -320,13 +294,13 @@ inline void Uart::transmit() {
       arrive(tx_.pop());
     } else if (link_ == nullptr) {
       tx_.pop();  // nothing on the line
-    } else if (link_->offer(tx_.front())) {
+    } else if (link_->put(tx_.front())) {
       tx_.pop();
     } else {
       break;  // the transmitter stays busy until the link has room
     }
   }
-  if (hadBytesOut && tx_.empty()) threPending_ = true;
+  if (hadBytesOut && tx_.empty()) setThrePending(true);
 }
 
 inline void Uart::receive() {
@@ -345,18 +319,47 @@ inline void Uart::updateIrq() {
   if (!rx_.empty()) status |= uart::lsr::kDataReady;
   if (tx_.empty()) status |= uart::lsr::kThrEmpty | uart::lsr::kTransmitterEmpty;
   r_.lsr = status;
+  plain_ = !(r_.lcr & uart::lcr::kDlab) && !loopback() && !fifosEnabled() && !(status & uart::lsr::kErrors) &&
+           link_ != nullptr;
+  // PC adapters connect INTR to the bus through a gate that OUT2 opens; in
+  // loopback the OUT2 pin is held inactive, so the gate stays shut.
+  gateOpen_ = (r_.mcr & uart::mcr::kOut2) && !loopback();
   updateInterrupt();
 }
 
 inline void Uart::updateInterrupt() {
+  // Every cause as it stands, for the plain state's accesses to start from.
+  std::uint8_t present = causes_ & uart::ier::kThrEmpty;
+  if (!rx_.empty()) present |= uart::ier::kReceived;
+  if (r_.lsr & uart::lsr::kErrors) present |= uart::ier::kLineStatus;
+  if (r_.msr & uart::msr::kDeltas) present |= uart::ier::kModemStatus;
+  causes_ = present;
   r_.iir = static_cast<std::uint8_t>(cause() | (fifosEnabled() ? uart::iir::kFifosOn : 0));
-  const bool intr = (r_.iir & uart::iir::kNone) == 0;
-  // PC adapters connect INTR to the bus through a gate that OUT2 opens; in
-  // loopback the OUT2 pin is held inactive, so the gate stays shut.
-  const bool output = intr && (r_.mcr & uart::mcr::kOut2) && !loopback();
+  drivePin();
+}
+
+// The identification in the plain state, where the FIFOs are off: the
+// highest of the enabled causes, from a table of the four.
+inline void Uart::updatePlainInterrupt() { r_.iir = kIdentification[causes_ & r_.ier]; }
+
+inline void Uart::drivePin() {
+  const bool output = interruptAsserted();
   if (output == irqOutput_) return;
-  irqOutput_ = output;
-  if (pin_.pic != nullptr) Pic8259::drive(pin_, output);
+  if (output) {
+    raisePin();
+  } else {
+    lowerPin();
+  }
+}
+
+inline void Uart::raisePin() {
+  irqOutput_ = true;
+  Pic8259::raise(pin_);
+}
+
+inline void Uart::lowerPin() {
+  irqOutput_ = false;
+  Pic8259::lower(pin_);
 }
 
 }  // namespace pc
