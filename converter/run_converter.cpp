@@ -131,7 +131,9 @@ void runConverter(pc::Pc& pc, const std::vector<std::string>& args) {
   readConfig(converter);
 
   pc.console().clearScreen();
-  showAnsiScreen(pc.console(), bannerScreen());
+  // The banner's encoding is most of a run's work, and with no local
+  // screen nobody would see it.
+  if (pc.console().watched()) showAnsiScreen(pc.console(), bannerScreen());
 
   const InputKind* input = nullptr;
   for (const InputKind& kind : kInputKinds) {

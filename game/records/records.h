@@ -7,6 +7,7 @@
 
 #include "game/league/league_file.h"
 #include "game/play/dice_set.h"
+#include "game/records/first_records.h"
 #include "game/records/player_lookup.h"
 #include "game/shell/terminal.h"
 
@@ -18,6 +19,8 @@ struct Records {
   // The league this board is in: read at start-up from the league file;
   // none without one (the game is then exactly the game of one board).
   std::optional<LeagueConfig> league;
+  // What the top ten last read of the file: a copy, not the call's state.
+  mutable FirstRecords firstRecords;
 };
 
 // The caller's record, the month's best game, and a new month's restart.

@@ -79,7 +79,7 @@ Canvas topTenCanvas(const TopTenTable& top) {
 }
 
 void showTopTen(Terminal& term, const Records& records) {
-  Canvas c = topTenCanvas(topTenTable(readFirstRecords(term.pc().dos(), records.playerFile, kTopTenRows)));
+  Canvas c = topTenCanvas(topTenTable(records.firstRecords.read(term.pc().dos(), records.playerFile, kTopTenRows)));
   c.text(23, 27, kPrompt, "Press ");
   c.text(23, 33, kRecord, "[");
   c.text(23, 34, kPrompt, "Enter");

@@ -2,6 +2,9 @@
 // month totals, and the top-ten screen.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -250,6 +253,39 @@ TEST_F(TopTen, AnEmptyMonthShowsOnlyPlaceholders) {
     EXPECT_EQ(text(36, 8, 2), "0 ") << c.name;
     EXPECT_EQ(text(53, 8, 6), "Tumbla") << c.name;
   }
+}
+
+// The top ten shown again reads the file again only when it changed; a
+// change of any kind shows, even one that keeps the size and the time.
+TEST_F(TopTen, ShownAgainShowsTheFileAsItStandsNow) {
+  const auto holdsKeepingItsTime = [this](const std::string& bytes) {
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    fileHolds(bytes);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  const auto replacedByRename = [this](const std::string& bytes) {
+    dir.write("tumbla.new", bytes);
+    ASSERT_EQ(std::rename(dir.file("tumbla.new").c_str(), path.c_str()), 0);
+  };
+  fileHolds(playerLine("Ann Lee", "12-20-2026", "87", "100"));
+  ASSERT_EQ(show(), -2);
+  EXPECT_EQ(text(5, 12, 7), "Ann Lee");
+  ASSERT_EQ(show(), -2);
+  EXPECT_EQ(text(5, 12, 7), "Ann Lee") << "unchanged";
+  holdsKeepingItsTime(playerLine("Bob Ray", "12-20-2026", "87", "100"));
+  ASSERT_EQ(show(), -2);
+  EXPECT_EQ(text(5, 12, 7), "Bob Ray") << "rewritten in place, same size, same time";
+  replacedByRename(playerLine("Cy Young", "12-20-2026", "87", "100"));
+  ASSERT_EQ(show(), -2);
+  EXPECT_EQ(text(5, 12, 8), "Cy Young") << "another file under the name";
+  std::remove(path.c_str());
+  ASSERT_EQ(show(), -2);
+  EXPECT_EQ(text(5, 12, 6), "Tumbla") << "removed";
+  fileHolds(playerLine("Di Ross", "12-20-2026", "87", "100"));
+  ASSERT_EQ(show(), -2);
+  EXPECT_EQ(text(5, 12, 7), "Di Ross") << "back again";
 }
 
 TEST_F(TopTen, ShowsTheFirstTenOfALargerMonth) {
