@@ -12,9 +12,16 @@
 //                                (the program, the C library, other
 //                                libraries, the rest: /proc/PID/smaps)
 //   bytes                        each screen, and one whole game
+//   system calls per answer      strace -c attached over H and Enter cycles
+//   64 waiting nodes, memory     Σ Private and Σ Pss (/proc/PID/smaps_rollup)
+//   dropmend against cp          a run with no local screen, and cp of the
+//                                same files, interleaved
+//   the serial path alone        serial_path_bench: ns a byte, and
+//                                instructions a byte under callgrind
 //
-//   whole_process_bench [--tumbla PATH] [--rounds N] [--idle-seconds S]
-//                       [--nodes N] [--board-keys N] [--menu-keys N]
+//   whole_process_bench [--tumbla PATH] [--dropmend PATH] [--rounds N]
+//                       [--idle-seconds S] [--nodes N] [--board-keys N]
+//                       [--menu-keys N]
 #include <fcntl.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
@@ -51,6 +58,8 @@ double microsSince(Clock::time_point t) { return std::chrono::duration<double, s
 struct Options {
   std::string tumbla = TUMBLA_BINARY;
   std::string floor = FLOOR_BINARY;
+  std::string dropmend = DROPMEND_BINARY;
+  std::string serialPath = SERIAL_PATH_BINARY;
   int rounds = 5;
   int idleSeconds = 60;
   int nodes = 64;
@@ -64,10 +73,12 @@ class Node : public bench::ProcessLine {
  public:
   ~Node() { stop(); }
 
-  bool startDoor(const std::string& binary) {
+  bool startDoor(const std::string& binary, const std::string& extraEnv = "") {
     const int port = listen();
     files_ = std::make_unique<bench::DoorFiles>();
-    ProcessLine::startDoor(binary, *files_, {"PC_COM1=connect:127.0.0.1:" + std::to_string(port)});
+    std::vector<std::string> env = {"PC_COM1=connect:127.0.0.1:" + std::to_string(port)};
+    if (!extraEnv.empty()) env.push_back(extraEnv);
+    ProcessLine::startDoor(binary, *files_, env);
     return accept();
   }
 
@@ -156,6 +167,106 @@ Resident residentParts(pid_t pid) {
   return parts;
 }
 
+struct Stat {
+  double min = 0, median = 0, max = 0;
+};
+
+Stat spread(std::vector<double> v) {
+  if (v.empty()) return {};
+  std::sort(v.begin(), v.end());
+  return {v.front(), v[v.size() / 2], v.back()};
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+// A field of /proc/PID/smaps_rollup, in KB.
+double rollupField(pid_t pid, const std::string& field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::atof(line.c_str() + field.size() + 1);
+  }
+  return 0;
+}
+
+// Runs `argv` to its end with its output thrown away; its exit status, or -1.
+int runQuietly(const std::vector<std::string>& argv, const std::string& dir = "", const std::string& env = "",
+               std::string* stderrFile = nullptr) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(127);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    if (stderrFile != nullptr) {
+      const int err = ::open(stderrFile->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(err, 2);
+    } else {
+      ::dup2(null, 2);
+    }
+    if (!env.empty()) ::putenv(const_cast<char*>(env.c_str()));
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// dropmend on a DOOR32.SYS with no local screen, and cp of the same files
+// into the same place, interleaved; milliseconds of wall time each.
+bool dropmendAgainstCp(const Options& o, int rounds, std::vector<double>& dropmendMs, std::vector<double>& cpMs) {
+  char pattern[] = "/tmp/tumbla-bench-dropmend-XXXXXX";
+  const std::string dir = ::mkdtemp(pattern);
+  std::filesystem::create_directory(dir + "/out");
+  std::ofstream(dir + "/dropmend.cfg", std::ios::binary) << "The Sample BBS\r\nJane\r\nSysop\r\n";
+  std::ofstream(dir + "/door32.sys", std::ios::binary)
+      << "2\r\n6\r\n38400\r\nHost 1.0\r\n1\r\nTest Caller\r\ntester\r\n100\r\n256\r\n1\r\n1\r\n";
+  bool ok = true;
+  for (int r = 0; r < rounds && ok; ++r) {
+    auto start = Clock::now();
+    ok = runQuietly({o.dropmend, "0", "out", "/3"}, dir, "PC_CONSOLE=none") == 0;
+    dropmendMs.push_back(microsSince(start) / 1000.0);
+    start = Clock::now();
+    ok = ok && runQuietly({"cp", "dropmend.cfg", "door32.sys", "out/"}, dir) == 0;
+    cpMs.push_back(microsSince(start) / 1000.0);
+  }
+  std::filesystem::remove_all(dir);
+  return ok;
+}
+
+// The serial path alone: ns a byte from serial_path_bench, and its
+// instructions a byte under callgrind (the count of two runs of different
+// lengths, taken apart), -1 without valgrind.
+struct SerialPath {
+  Stat ns;
+  double instructions = -1;
+  bool ran = false;
+};
+
+double callgrindInstructions(const Options& o, std::size_t bytes) {
+  std::string log = "/tmp/tumbla-bench-callgrind-" + std::to_string(::getpid());
+  const int rc = runQuietly(
+      {"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", o.serialPath, "--once", std::to_string(bytes)},
+      "", "", &log);
+  std::ifstream in(log);
+  std::string line;
+  double collected = -1;
+  while (std::getline(in, line)) {
+    const auto at = line.find("Collected :");
+    if (at != std::string::npos) collected = std::atof(line.c_str() + at + 11);
+  }
+  std::remove(log.c_str());
+  return rc == 0 ? collected : -1;
+}
+
 std::uint32_t dataSegmentsIn(int sock) {
   tcp_info info{};
   socklen_t len = sizeof info;
@@ -172,9 +283,10 @@ struct Answers {
   std::string board;         // Enter on the top ten: the whole board
 };
 
-bool doorAtMenu(Node& node, const std::string& binary, std::string* greeting = nullptr) {
+bool doorAtMenu(Node& node, const std::string& binary, std::string* greeting = nullptr,
+                const std::string& extraEnv = "") {
   std::string got;
-  if (!node.startDoor(binary) || !node.waitForText("Please Select One", got)) return false;
+  if (!node.startDoor(binary, extraEnv) || !node.waitForText("Please Select One", got)) return false;
   got += node.readUntilQuiet(300);
   if (greeting != nullptr) *greeting = got;
   return true;
@@ -194,6 +306,49 @@ bool learn(const Options& o, Answers& a) {
   node.send('N');
   a.menuBox = node.readUntilQuiet(300);
   return !a.board.empty() && !a.instructions.empty();
+}
+
+// System calls a process makes per answer: strace attached while the
+// bench sends `cycles` H and Enter (two answers each); -1 without strace.
+double syscallsPerAnswer(Node& node, const Answers& a, int cycles) {
+  char pattern[] = "/tmp/tumbla-bench-strace-XXXXXX";
+  const int fd = ::mkstemp(pattern);
+  ::close(fd);
+  const std::string out = pattern;
+  const pid_t tracer = ::fork();
+  if (tracer == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    const std::string pid = std::to_string(node.pid());
+    ::execlp("strace", "strace", "-c", "-o", out.c_str(), "-p", pid.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the bench's own pause: strace attaches
+  bool ok = true;
+  for (int i = 0; i < cycles && ok; ++i) {
+    std::string got;
+    node.send('H');
+    ok = node.readBytes(a.topTen.size(), got);
+    got.clear();
+    node.send('\r');
+    ok = ok && node.readBytes(a.board.size(), got);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the sysop's frame after the last answer
+  ::kill(tracer, SIGINT);
+  int status = 0;
+  ::waitpid(tracer, &status, 0);
+  std::ifstream in(out);
+  std::string line;
+  double calls = -1;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::vector<std::string> f;
+    for (std::string w; fields >> w;) f.push_back(w);
+    if (f.size() >= 5 && f.back() == "total") calls = std::atof(f[3].c_str());
+  }
+  std::remove(out.c_str());
+  return ok && calls >= 0 ? calls / (2.0 * cycles) : -1;
 }
 
 std::string writeAnswerFile(const Answers& a) {
@@ -259,16 +414,6 @@ bool measureKeys(Node& node, const Answers& a, const Options& o, Samples& s) {
   return true;
 }
 
-struct Stat {
-  double min = 0, median = 0, max = 0;
-};
-
-Stat spread(std::vector<double> v) {
-  if (v.empty()) return {};
-  std::sort(v.begin(), v.end());
-  return {v.front(), v[v.size() / 2], v.back()};
-}
-
 std::string number(double v) {
   char text[32];
   if (v != 0 && std::abs(v) < 10) {
@@ -296,6 +441,8 @@ struct Waiting {
   std::vector<double> menuWakesPerMinute;
   std::vector<double> rssKb;
   std::vector<Resident> rssParts;
+  double privateKb = 0, pssKb = 0;  // summed over the waiting nodes
+  double floorPrivateKb = 0, floorPssKb = 0;
   Resident floorRssParts{};
   double allCpuPercent = 0;
   double gameWakesPerMinute = -1;
@@ -343,7 +490,11 @@ bool measureWaiting(const Options& o, const std::string& answerFile, Waiting& w)
     cpu += cpuNanos(doors[i]->pid()) - cpuBefore[i];
     w.rssKb.push_back(static_cast<double>(statusField(doors[i]->pid(), "VmRSS")));
     w.rssParts.push_back(residentParts(doors[i]->pid()));
+    w.privateKb += rollupField(doors[i]->pid(), "Private_Clean") + rollupField(doors[i]->pid(), "Private_Dirty");
+    w.pssKb += rollupField(doors[i]->pid(), "Pss");
   }
+  w.floorPrivateKb = rollupField(floor.pid(), "Private_Clean") + rollupField(floor.pid(), "Private_Dirty");
+  w.floorPssKb = rollupField(floor.pid(), "Pss");
   w.floorRssParts = residentParts(floor.pid());
   w.allCpuPercent = 100.0 * cpu / (seconds * 1e9);
   w.gameWakesPerMinute = (wakes(game.pid()) - gameBefore) / minutes;
@@ -390,6 +541,8 @@ Options parse(int argc, char** argv) {
     const std::string value = argv[i + 1];
     if (name == "--tumbla") o.tumbla = value;
     if (name == "--floor") o.floor = value;
+    if (name == "--dropmend") o.dropmend = value;
+    if (name == "--serial-path") o.serialPath = value;
     if (name == "--rounds") o.rounds = std::atoi(value.c_str());
     if (name == "--idle-seconds") o.idleSeconds = std::atoi(value.c_str());
     if (name == "--nodes") o.nodes = std::atoi(value.c_str());
@@ -434,18 +587,68 @@ int main(int argc, char** argv) {
   const bool played = wholeGame(o, gameBytes, titleBytes);
   std::remove(answerFile.c_str());
 
+  // System calls per answer: the door with the sysop's screen, the door
+  // with no local screen, the floor.
+  constexpr int kTracedCycles = 50;
+  double calls[3] = {-1, -1, -1};
+  {
+    Node door;
+    if (doorAtMenu(door, o.tumbla)) calls[0] = syscallsPerAnswer(door, a, kTracedCycles);
+    Node bare;
+    if (doorAtMenu(bare, o.tumbla, nullptr, "PC_CONSOLE=none")) calls[1] = syscallsPerAnswer(bare, a, kTracedCycles);
+    Node floor;
+    std::string greeting;
+    if (floor.startFloor(o.floor, answerFile) && floor.readBytes(a.menuScreen.size(), greeting)) {
+      calls[2] = syscallsPerAnswer(floor, a, kTracedCycles);
+    }
+  }
+  std::vector<double> dropmendMs, cpMs;
+  const bool converted = dropmendAgainstCp(o, 3 * o.rounds, dropmendMs, cpMs);
+  SerialPath serial;
+  {
+    std::string report = "/tmp/tumbla-bench-serial-" + std::to_string(::getpid());
+    std::vector<double> medians, mins, maxes;
+    // Its own report: "serial-path BYTES MIN MEDIAN MAX DELIVERIES".
+    for (int r = 0; r < o.rounds; ++r) {
+      const std::string command = o.serialPath + " --bytes 1048576 --rounds 5 > " + report;
+      if (std::system(command.c_str()) != 0) break;
+      std::ifstream in(report);
+      std::string word;
+      double bytes = 0, lo = 0, mid = 0, hi = 0;
+      if (in >> word >> bytes >> lo >> mid >> hi) {
+        mins.push_back(lo);
+        medians.push_back(mid);
+        maxes.push_back(hi);
+      }
+    }
+    std::remove(report.c_str());
+    if (!medians.empty()) {
+      serial.ran = true;
+      serial.ns = {*std::min_element(mins.begin(), mins.end()), spread(medians).median,
+                   *std::max_element(maxes.begin(), maxes.end())};
+      const double shorter = callgrindInstructions(o, 100000), longer = callgrindInstructions(o, 200000);
+      if (shorter > 0 && longer > 0) serial.instructions = (longer - shorter) / 100000.0;
+    }
+  }
+
   std::printf("%d rounds, interleaved; %d board answers and %d menu keys a round; waiting %d s\n\n", o.rounds,
               o.boardKeys, 2 * o.menuKeys, o.idleSeconds);
   std::printf("| Figure | tumbla median (min–max) | floor median (min–max) | ratio |\n|---|---|---|---|\n");
   const Stat boardFloor = spread(s[kFloor].boardUs);
   row("board (" + std::to_string(a.board.size()) + " B), key → whole answer, µs", spread(s[kDoor].boardUs),
       &boardFloor);
+  const double doorP99 = percentile(s[kDoor].boardUs, 0.99), floorP99 = percentile(s[kFloor].boardUs, 0.99);
+  const Stat floorP99Stat{floorP99, floorP99, floorP99};
+  row("board, p99 of the answers, µs", {doorP99, doorP99, doorP99}, &floorP99Stat);
   const Stat pageFloor = spread(s[kFloor].keyAnswerUs);
   row("instructions page, key → whole answer, µs", spread(s[kDoor].keyAnswerUs), &pageFloor);
   const Stat cpuFloor = spread(s[kFloor].cpuPerKeyUs);
   row("CPU per answered key at the menu, µs", spread(s[kDoor].cpuPerKeyUs), &cpuFloor);
   const Stat segFloor = spread(s[kFloor].boardSegments);
   row("TCP segments per answer (the board)", spread(s[kDoor].boardSegments), &segFloor);
+  const Stat floorCalls{calls[2], calls[2], calls[2]};
+  row("system calls per answer (H, Enter), with the sysop's screen", {calls[0], calls[0], calls[0]}, &floorCalls);
+  row("system calls per answer (H, Enter), no local screen", {calls[1], calls[1], calls[1]}, &floorCalls);
   if (waited) {
     const Stat floorWakes{w.floorWakesPerMinute, w.floorWakesPerMinute, w.floorWakesPerMinute};
     row("wakes a minute waiting at the menu", spread(w.menuWakesPerMinute), &floorWakes);
@@ -458,6 +661,14 @@ int main(int argc, char** argv) {
     for (double kb : w.rssKb) mb.push_back(kb / 1024.0);
     const Stat floorRss{w.floorRssKb / 1024.0, w.floorRssKb / 1024.0, w.floorRssKb / 1024.0};
     row("resident memory of a waiting node, MB", spread(mb), &floorRss);
+    const double n = static_cast<double>(o.nodes);
+    const Stat floorPrivate{n * w.floorPrivateKb / 1024.0, n * w.floorPrivateKb / 1024.0,
+                            n * w.floorPrivateKb / 1024.0};
+    row(std::to_string(o.nodes) + " waiting nodes, Σ Private, MB (floor: its own × " + std::to_string(o.nodes) + ")",
+        {w.privateKb / 1024.0, w.privateKb / 1024.0, w.privateKb / 1024.0}, &floorPrivate);
+    const Stat floorPss{n * w.floorPssKb / 1024.0, n * w.floorPssKb / 1024.0, n * w.floorPssKb / 1024.0};
+    row(std::to_string(o.nodes) + " waiting nodes, Σ Pss, MB (floor: its own × " + std::to_string(o.nodes) + ")",
+        {w.pssKb / 1024.0, w.pssKb / 1024.0, w.pssKb / 1024.0}, &floorPss);
     const char* const partNames[kResidentParts] = {"the program's own code and data", "the C library and the loader",
                                                    "other shared libraries", "heap, stack and the rest"};
     for (int part = 0; part < kResidentParts; ++part) {
@@ -467,6 +678,15 @@ int main(int argc, char** argv) {
       const Stat floorPart{floorMb, floorMb, floorMb};
       row(std::string("… of it ") + partNames[part] + ", MB", spread(partMb), &floorPart);
     }
+  }
+  if (converted) {
+    const Stat cp = spread(cpMs);
+    row("dropmend run, no local screen, ms (floor: cp of its files)", spread(dropmendMs), &cp);
+  }
+  if (serial.ran) {
+    row("the serial path alone, ns a byte (serial_path_bench)", serial.ns, nullptr);
+    const double i = serial.instructions;
+    row("the serial path alone, instructions a byte (callgrind)", {i, i, i}, nullptr);
   }
   auto bytes = [](const std::string& figure, double n) { row(figure, {n, n, n}, nullptr); };
   bytes("bytes: the menu screen", static_cast<double>(a.menuScreen.size()));
