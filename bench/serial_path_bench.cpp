@@ -101,5 +101,5 @@ int main(int argc, char** argv) {
   const double interrupts = static_cast<double>(machine.interruptsDelivered() - interruptsBefore);
   std::printf("serial-path %zu %.2f %.2f %.2f %.4f\n", bytes, nsPerByte.front(), nsPerByte[nsPerByte.size() / 2],
               nsPerByte.back(), interrupts / static_cast<double>(bytes) / rounds);
-  return line.taken() == bytes * static_cast<std::uint64_t>(rounds + 2) ? 0 : 1;
+  return line.taken() == bytes * static_cast<std::uint64_t>(rounds + 1) ? 0 : 1;  // the warm-up and the rounds
 }

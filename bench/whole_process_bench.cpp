@@ -585,7 +585,6 @@ int main(int argc, char** argv) {
   const bool waited = o.idleSeconds > 0 && measureWaiting(o, answerFile, w);
   double gameBytes = 0, titleBytes = 0;
   const bool played = wholeGame(o, gameBytes, titleBytes);
-  std::remove(answerFile.c_str());
 
   // System calls per answer: the door with the sysop's screen, the door
   // with no local screen, the floor.
@@ -604,6 +603,7 @@ int main(int argc, char** argv) {
   }
   std::vector<double> dropmendMs, cpMs;
   const bool converted = dropmendAgainstCp(o, 3 * o.rounds, dropmendMs, cpMs);
+  std::remove(answerFile.c_str());
   SerialPath serial;
   {
     std::string report = "/tmp/tumbla-bench-serial-" + std::to_string(::getpid());

@@ -9,6 +9,7 @@
 #include "pc/bios/console.h"
 #include "pc/dos/clock.h"
 #include "pc/dos/exit_chain.h"
+#include "pc/host/memory_release.h"
 
 namespace pc {
 
@@ -26,6 +27,13 @@ void HostIdle::waitUntil(std::int64_t deadlineMs, bool wakeOnKey) {
   for (;;) {
     if (!console_.unshown()) {
       frameDueMs_ = kNoFrame;
+      // A second after the last input, with nothing come meanwhile, the
+      // work it brought is over: what it left is given back for the wait.
+      if (workSinceRelease_ && (deadlineMs == kNoDeadline || deadlineMs - clock_.monotonicMs() > kQuietMs)) {
+        if (pollUntil(clock_.monotonicMs() + kQuietMs, wakeOnKey)) return;
+        releaseIdleMemory();
+        workSinceRelease_ = false;
+      }
       pollUntil(deadlineMs, wakeOnKey);
       return;
     }
@@ -76,6 +84,7 @@ bool HostIdle::pollOnce(int timeoutMs, bool wakeOnKey) {
   keyboardReadable_ = false;
   const int ready = ::poll(fds, count, timeoutMs);
   if (ready <= 0) return false;
+  workSinceRelease_ = true;
   if (watchKeyboard && fds[keyboardSlot].revents != 0) keyboardReadable_ = true;
   for (nfds_t i = 0; i < count; ++i) {
     if (owners[i] != nullptr && fds[i].revents != 0) owners[i]->onReady(fds[i].revents);

@@ -61,6 +61,7 @@ class HostIdle final : public Idle {
 
  private:
   static constexpr std::int64_t kFrameMs = 20;
+  static constexpr std::int64_t kQuietMs = 1000;  // after the last input: the work it brought is over
   static constexpr std::int64_t kNoFrame = -1;
   // Waits until `untilMs` (kNoDeadline: no limit); false when nothing came.
   bool pollUntil(std::int64_t untilMs, bool wakeOnKey);
@@ -72,6 +73,7 @@ class HostIdle final : public Idle {
   bool keyboardReadable_ = false;
   std::vector<IdleSource*> sources_;
   std::int64_t frameDueMs_ = kNoFrame;  // when the sysop's screen is drawn next
+  bool workSinceRelease_ = true;        // input came since memory was last given back
 };
 
 }  // namespace pc

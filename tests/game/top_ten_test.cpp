@@ -259,7 +259,7 @@ TEST_F(TopTen, AnEmptyMonthShowsOnlyPlaceholders) {
 // change of any kind shows, even one that keeps the size and the time.
 TEST_F(TopTen, ShownAgainShowsTheFileAsItStandsNow) {
   const auto holdsKeepingItsTime = [this](const std::string& bytes) {
-    struct stat before {};
+    struct stat before{};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
     fileHolds(bytes);
     const timespec times[2] = {before.st_atim, before.st_mtim};

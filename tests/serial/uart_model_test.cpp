@@ -210,5 +210,52 @@ TEST(UartFifo, A16450IgnoresTheFifoControlRegister) {
   EXPECT_EQ(machine.inb(IIR), 0x01);
 }
 
+// A line that lends the UART room for its bytes: each byte sent lands there
+// in order, with its own THR-empty interrupt, and once the room is used up
+// the line's offer() takes the rest, after them; a line that refuses leaves
+// the byte in THR, and THRE stays clear until it has room again.
+class LendingLine final : public Link {
+ public:
+  explicit LendingLine(std::size_t room) : room_(room) { lend(bytes_, bytes_ + room_); }
+  ModemLines modemLines() const override { return {true, true, true, false}; }
+  bool receive(std::uint8_t&) override { return false; }
+  bool canSend() override { return open; }
+  void send(std::uint8_t byte) override { offered.push_back(static_cast<char>(byte)); }
+  std::string lent() const { return std::string(reinterpret_cast<const char*>(bytes_), lentNext() - bytes_); }
+  std::string offered;
+  bool open = true;
+  void ready() { changed(); }
+
+ private:
+  std::size_t room_;
+  std::uint8_t bytes_[8] = {};
+};
+
+TEST(UartLentRoom, BytesLandInTheRoomThenGoToOfferInOrder) {
+  Machine machine;
+  machine.cli();
+  LendingLine line(3);
+  machine.attach(1, &line);
+  machine.outb(IER, 0x02);
+  for (char c : std::string("abcde")) {
+    EXPECT_EQ(machine.inb(IIR), 0x02) << c << ": THR empty before it";
+    EXPECT_EQ(machine.inb(IIR), 0x01) << c << ": reading IIR acknowledged it";
+    EXPECT_TRUE(machine.inb(LSR) & 0x20);
+    machine.outb(THR, static_cast<std::uint8_t>(c));
+  }
+  EXPECT_EQ(line.lent(), "abc");
+  EXPECT_EQ(line.offered, "de");
+  line.open = false;
+  EXPECT_EQ(machine.inb(IIR), 0x02);
+  machine.outb(THR, 'f');
+  EXPECT_EQ(machine.inb(LSR) & 0x60, 0x00) << "the refused byte waits in THR";
+  EXPECT_EQ(machine.inb(IIR), 0x01);
+  line.open = true;
+  line.ready();
+  EXPECT_EQ(line.offered, "def");
+  EXPECT_EQ(machine.inb(LSR) & 0x60, 0x60);
+  EXPECT_EQ(machine.inb(IIR), 0x02);
+}
+
 }  // namespace
 }  // namespace pc
