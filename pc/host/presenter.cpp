@@ -1,6 +1,8 @@
 #include "pc/host/presenter.h"
 
+#include <array>
 #include <cstring>
+#include <string_view>
 
 #include <poll.h>
 #include <unistd.h>
@@ -26,33 +28,79 @@ constexpr int kPcToAnsi[8] = {
     7,  // light grey
 };
 
+// Where a row's changes are written: a plain buffer, so that a character
+// costs a store, not a call; the row goes into the frame in one append.
+struct RowBytes {
+  char* at;
+  void add(char c) { *at++ = c; }
+  void add(std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+  }
+};
+struct FrameBytes {
+  std::string& out;
+  void add(char c) { out += c; }
+  void add(std::string_view text) { out += text; }
+};
+
 // A number of up to three digits, straight into the frame.
-void appendNumber(std::string& out, int n) {
-  if (n >= 100) out += static_cast<char>('0' + n / 100);
-  if (n >= 10) out += static_cast<char>('0' + n / 10 % 10);
-  out += static_cast<char>('0' + n % 10);
+template <typename Out>
+void appendNumber(Out& out, int n) {
+  if (n >= 100) out.add(static_cast<char>('0' + n / 100));
+  if (n >= 10) out.add(static_cast<char>('0' + n / 10 % 10));
+  out.add(static_cast<char>('0' + n % 10));
+}
+
+template <typename Out>
+void appendPosition(Out& out, int row, int col) {
+  out.add("\x1b[");
+  appendNumber(out, row);
+  out.add(';');
+  appendNumber(out, col);
+  out.add('H');
 }
 
 void appendPosition(std::string& out, int row, int col) {
-  out += "\x1b[";
-  appendNumber(out, row);
-  out += ';';
-  appendNumber(out, col);
-  out += 'H';
+  FrameBytes frame{out};
+  appendPosition(frame, row, col);
 }
 
 // The whole attribute in one SGR, from a reset, so nothing the terminal
 // held before (underline, a colour of its own) leaks into the cell.
-void appendAttribute(std::string& out, std::uint8_t attr) {
+template <typename Out>
+void appendAttribute(Out& out, std::uint8_t attr) {
   const int fg = kPcToAnsi[attr & 0x07];
   const int bg = kPcToAnsi[(attr >> 4) & 0x07];
-  out += "\x1b[0;";
+  out.add("\x1b[0;");
   appendNumber(out, ((attr & 0x08) ? 90 : 30) + fg);
-  out += ';';
+  out.add(';');
   appendNumber(out, 40 + bg);
-  if (attr & 0x80) out += ";5";
-  out += 'm';
+  if (attr & 0x80) out.add(";5");
+  out.add('m');
 }
+
+// Each CP437 character's UTF-8, worked out once.
+struct Utf8Glyph {
+  std::uint8_t size = 0;
+  char bytes[4] = {};
+};
+const std::array<Utf8Glyph, 256>& utf8Glyphs() {
+  static const std::array<Utf8Glyph, 256> table = [] {
+    std::array<Utf8Glyph, 256> glyphs{};
+    for (int c = 0; c < 256; ++c) {
+      std::string utf8;
+      appendUtf8(utf8, cp437ToUnicode(static_cast<std::uint8_t>(c)));
+      glyphs[c].size = static_cast<std::uint8_t>(utf8.size());
+      std::memcpy(glyphs[c].bytes, utf8.data(), utf8.size());
+    }
+    return glyphs;
+  }();
+  return table;
+}
+
+// The most a cell can take: a position, an attribute and a character.
+constexpr std::size_t kMostPerCell = 8 + 14 + 4;
 
 bool visible(const Cell& cell) {
   const bool blank = cell.ch == ' ' || cell.ch == 0 || cell.ch == 0xFF;
@@ -63,31 +111,36 @@ bool visible(const Cell& cell) {
 
 void Presenter::drawChanges(const ScreenModel& screen, std::string& body) {
   const bool everything = !drawnOnce_;
+  const std::array<Utf8Glyph, 256>& glyphs = utf8Glyphs();
+  char rowBuffer[ScreenModel::kCols * kMostPerCell];
   int termRow = 0, termCol = 0;  // where the terminal's cursor is; 0: not known
   int termAttr = -1;
   for (int row = 1; row <= ScreenModel::kRows; ++row) {
     // Most rows of a frame are as they were: one comparison passes them.
     if (!everything && std::memcmp(&screen.at(row, 1), &shown_.at(row, 1), sizeof(Cell) * ScreenModel::kCols) == 0)
       continue;
+    RowBytes out{rowBuffer};
     for (int col = 1; col <= ScreenModel::kCols; ++col) {
       const Cell& cell = screen.at(row, col);
       if (!everything && cell == shown_.at(row, col)) continue;
-      if (row != termRow || col != termCol) appendPosition(body, row, col);
+      if (row != termRow || col != termCol) appendPosition(out, row, col);
       // A blank shows only its background: it keeps the colours in force
       // when their background is its own.
       const bool looksSame =
           termAttr >= 0 && (cell.ch == ' ' ? (termAttr & 0xF0) == (cell.attr & 0xF0) : cell.attr == termAttr);
       if (!looksSame) {
-        appendAttribute(body, cell.attr);
+        appendAttribute(out, cell.attr);
         termAttr = cell.attr;
       }
-      appendUtf8(body, cp437ToUnicode(cell.ch));
+      const Utf8Glyph& glyph = glyphs[cell.ch];
+      out.add(std::string_view(glyph.bytes, glyph.size));
       shown_.at(row, col) = cell;
       termRow = row;
       // Past column 80 a terminal of 80 columns holds the cursor in its
       // wrap state and a wider one moves on: either way, position anew.
       termCol = col == ScreenModel::kCols ? 0 : col + 1;
     }
+    body.append(rowBuffer, static_cast<std::size_t>(out.at - rowBuffer));
   }
 }
 

@@ -5,6 +5,11 @@
 // drives the interrupt pin; a read of IIR or LSR then only reads them. The
 // pin reaches the 8259 only while OUT2 is set, as on PC serial adapters.
 //
+// In the plain state (no divisor latch, no loopback, no FIFOs, no error
+// latched, a line attached) the accesses a driver makes for every byte,
+// IIR, LSR, IER and THR, take a short path that changes only what they
+// change: the causes are kept current as a mask, and IIR is looked up.
+//
 // The model has no bit timing: a byte written to the transmitter leaves as
 // soon as the link can take it, and a byte from the caller is in the
 // receiver as soon as the receiver is free. While the link is full the
@@ -111,7 +116,6 @@ class Uart {
   // Where the interrupt pin goes, as the adapter gates it (INTR and OUT2,
   // no loopback): one input of an 8259 line, which the UART drives directly.
   void wireIrq(Pic8259* pic, int irq, int source) { pin_ = pic->input(irq, source); }
-  void unwireIrq() { pin_ = {}; }
   bool irqOutput() const { return irqOutput_; }
 
   // For tests and the wiring: the state without a read's side effects.
