@@ -98,7 +98,7 @@ class HostLink final : public Link {
   // What the program sent, as the UART left it in the room this link lent
   // it: passed on to out_ (framed on a telnet line) when written.
   std::unique_ptr<std::uint8_t[]> batch_;
-  std::vector<char> out_;  // for the wire
+  std::vector<char> out_;   // for the wire
   std::vector<char> utf8_;  // a batch in UTF-8, on its way to the wire
   std::unique_ptr<TelnetFraming> telnet_;
   std::unique_ptr<Watch> readWatch_;
