@@ -1,21 +1,10 @@
 // Reading the month's top ten for a bulletin, and choosing its form.
 #include "game/records/bulletin.h"
+#include "game/records/record_date.h"
 #include "pc/dos/file_lock.h"
 #include "pc/dos/file_replace.h"
 
 namespace tumbla {
-
-namespace {
-
-std::string twoDigits(int n) { return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}; }
-
-// MM-DD-YYYY, as the player file keeps its dates.
-std::string todayText(pc::Clock& clock) {
-  const pc::DosDate d = clock.date();
-  return twoDigits(d.month) + "-" + twoDigits(d.day) + "-" + std::to_string(d.year);
-}
-
-}  // namespace
 
 std::optional<BulletinForm> bulletinForm(std::string_view word) {
   if (word == "ans") return BulletinForm::ansi;
@@ -38,7 +27,7 @@ int readTopTen(const pc::Dos& dos, pc::Clock& clock, std::string_view playerFile
   // game starts a new month's file at the month's first call; until then
   // the file still holds last month's players, who are not this month's
   // top ten.
-  const std::string today = todayText(clock);
+  const std::string today = recordDate(clock.date());
   PlayerTable table;
   bool thisMonth = false;
   std::string failure;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/records/record_date.h"
 #include "pc/bios/cp437.h"
 
 namespace tumbla {
@@ -42,8 +43,6 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
-
-std::string twoDigits(int n) { return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}; }
 
 }  // namespace
 

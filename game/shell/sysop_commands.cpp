@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/records/record_date.h"
 #include "game/records/records.h"
 #include "game/records/sysop_changes.h"
 #include "game/records/top_ten.h"
@@ -14,13 +15,6 @@
 namespace tumbla {
 
 namespace {
-
-std::string twoDigits(int n) { return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}; }
-
-std::string todayText(pc::Clock& clock) {
-  const pc::DosDate d = clock.date();
-  return twoDigits(d.month) + "-" + twoDigits(d.day) + "-" + std::to_string(d.year);
-}
 
 // The words after the option, as one name.
 std::string nameOf(const std::vector<std::string>& params) {
@@ -88,7 +82,7 @@ struct Command {
 
 int listPlayers(Command& c) {
   if (const int code = c.open(true)) return code;
-  const std::string today = todayText(c.desk.clock);
+  const std::string today = recordDate(c.desk.clock.date());
   const std::string where = pc::hostPathForMessage(c.desk.dos, c.file);
   if (c.table.empty()) {
     c.tell("No players this month (" + where + ").");
@@ -115,7 +109,7 @@ int listPlayers(Command& c) {
 
 int playAgain(Command& c, const std::string& name) {
   if (const int code = c.open(false)) return code;
-  const std::string today = todayText(c.desk.clock);
+  const std::string today = recordDate(c.desk.clock.date());
   PlayerRecord* r = findNamed(c.table, name);
   if (r == nullptr) return c.notFound(name);
   const std::string who = shown(r->playerName);
