@@ -35,6 +35,15 @@ inline constexpr std::uint8_t kDivisorLatch = 0x80;
 // The UART's input clock divided by 16: the speed a divisor of 1 gives.
 inline constexpr long kDivisorClock = 115200;
 
+// The UART's registers, from the port's base address.
+inline constexpr int kDataRegister = 0;             // receive buffer / transmit holding; divisor low with DLAB
+inline constexpr int kInterruptEnableRegister = 1;  // divisor high with DLAB
+inline constexpr int kInterruptIdRegister = 2;      // FIFO control on write (16550)
+inline constexpr int kLineControlRegister = 3;
+inline constexpr int kModemControlRegister = 4;
+inline constexpr int kLineStatusRegister = 5;
+inline constexpr int kModemStatusRegister = 6;
+
 // The register bits the driver uses.
 inline constexpr std::uint8_t kReceivedDataInterrupt = 0x01;           // IER
 inline constexpr std::uint8_t kTransmitInterrupt = 0x02;               // IER

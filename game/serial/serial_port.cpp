@@ -22,27 +22,19 @@ int SerialPort::openPort(int portNumber) {
   if (portNumber < 1 || portNumber > 4) return 1;
 
   const PortTableEntry& entry = kPortTable[portNumber];
-  const std::uint16_t base = entry.baseAddress;
-  reg_ = {base,
-          static_cast<std::uint16_t>(base + 1),
-          static_cast<std::uint16_t>(base + 2),
-          static_cast<std::uint16_t>(base + 3),
-          static_cast<std::uint16_t>(base + 4),
-          static_cast<std::uint16_t>(base + 5),
-          static_cast<std::uint16_t>(base + 6),
-          static_cast<std::uint16_t>(base + 7)};
+  uart_ = machine_.portBlock(entry.baseAddress);
   vector_ = entry.vector;
   irqMask_ = static_cast<std::uint8_t>(1u << entry.irqLine);
 
   pc::Machine& m = machine_;
-  savedInterruptEnable_ = m.inb(reg_.interruptEnable);
-  m.outb(reg_.interruptEnable, kAllOff);
-  if (m.inb(reg_.interruptEnable) != kAllOff) return 2;  // nothing answers there
+  savedInterruptEnable_ = uart_.in(kInterruptEnableRegister);
+  uart_.out(kInterruptEnableRegister, kAllOff);
+  if (uart_.in(kInterruptEnableRegister) != kAllOff) return 2;  // nothing answers there
 
   // A 16550 left with its FIFOs on reports causes this driver does not
   // know; it runs with them off and gets them back at close.
-  savedFifosOn_ = (m.inb(reg_.interruptId) & kFifosOn) == kFifosOn;
-  if (savedFifosOn_) m.outb(reg_.interruptId, kAllOff);
+  savedFifosOn_ = (uart_.in(kInterruptIdRegister)&kFifosOn) == kFifosOn;
+  if (savedFifosOn_) uart_.out(kInterruptIdRegister, kAllOff);
 
   m.cli();
   savedInterruptMask_ = m.inb(kPicMask);
@@ -56,16 +48,16 @@ int SerialPort::openPort(int portNumber) {
   m.setVector(vector_, {&SerialPort::interruptEntry, this});
   isOpen_ = true;
 
-  m.outb(reg_.lineControl, kEightNoneOne);
+  uart_.out(kLineControlRegister, kEightNoneOne);
 
   m.cli();
-  savedModemControl_ = m.inb(reg_.modemControl);
+  savedModemControl_ = uart_.in(kModemControlRegister);
   // DTR as it was, RTS on, OUT2 on (it gates the IRQ), OUT1 and loopback off.
-  m.outb(reg_.modemControl, static_cast<std::uint8_t>((savedModemControl_ & kDtr) | kRts | kOut2));
+  uart_.out(kModemControlRegister, static_cast<std::uint8_t>((savedModemControl_ & kDtr) | kRts | kOut2));
   m.sti();
 
   // Received data only: the transmit interrupt is on only while bytes wait.
-  m.outb(reg_.interruptEnable, kReceivedDataInterrupt);
+  uart_.out(kInterruptEnableRegister, kReceivedDataInterrupt);
 
   m.cli();
   m.outb(kPicMask, m.inb(kPicMask) & static_cast<std::uint8_t>(~irqMask_));
@@ -78,10 +70,10 @@ void SerialPort::closePort() {
   isOpen_ = false;
   pc::Machine& m = machine_;
 
-  if (savedFifosOn_) m.outb(reg_.interruptId, kFifosOnTrigger14);
+  if (savedFifosOn_) uart_.out(kInterruptIdRegister, kFifosOnTrigger14);
   // DTR and RTS as the BBS had them, so the call is not dropped.
-  m.outb(reg_.modemControl, savedModemControl_);
-  m.outb(reg_.interruptEnable, savedInterruptEnable_);
+  uart_.out(kModemControlRegister, savedModemControl_);
+  uart_.out(kInterruptEnableRegister, savedInterruptEnable_);
 
   m.cli();
   const std::uint8_t mask = m.inb(kPicMask);
@@ -98,8 +90,8 @@ void SerialPort::setLineFormat(int parityCode, int stopBits) {
   if (stopBits == 2) value |= kTwoStopBits;
   pc::Machine& m = machine_;
   m.cli();
-  value |= m.inb(reg_.lineControl) & kBreakBit;
-  m.outb(reg_.lineControl, value);
+  value |= uart_.in(kLineControlRegister)&kBreakBit;
+  uart_.out(kLineControlRegister, value);
   m.sti();
 }
 
@@ -113,10 +105,10 @@ void SerialPort::setSpeed(long bitsPerSecond) {
   const auto divisor = static_cast<std::uint16_t>(std::max(1L, kDivisorClock / speed));
   pc::Machine& m = machine_;
   m.cli();
-  m.outb(reg_.lineControl, m.inb(reg_.lineControl) | kDivisorLatch);
-  m.outb(reg_.data, static_cast<std::uint8_t>(divisor & 0xFF));
-  m.outb(reg_.interruptEnable, static_cast<std::uint8_t>(divisor >> 8));
-  m.outb(reg_.lineControl, m.inb(reg_.lineControl) & static_cast<std::uint8_t>(~kDivisorLatch));
+  uart_.out(kLineControlRegister, uart_.in(kLineControlRegister) | kDivisorLatch);
+  uart_.out(kDataRegister, static_cast<std::uint8_t>(divisor & 0xFF));
+  uart_.out(kInterruptEnableRegister, static_cast<std::uint8_t>(divisor >> 8));
+  uart_.out(kLineControlRegister, uart_.in(kLineControlRegister) & static_cast<std::uint8_t>(~kDivisorLatch));
   m.sti();
 }
 
@@ -138,7 +130,7 @@ void SerialPort::clearTransmitBuffer() {
 
 bool SerialPort::carrierPresent() {
   if (!isOpen_) return false;
-  return (machine_.inb(reg_.modemStatus) & kCarrierDetect) != 0;
+  return (uart_.in(kModemStatusRegister)&kCarrierDetect) != 0;
 }
 
 }  // namespace tumbla

@@ -44,18 +44,6 @@ class SerialPort final : public RemoteLink {
   int transmitCount() const { return transmitCount_; }
 
  private:
-  // The UART's registers: base + 0 to base + 7.
-  struct RegisterAddresses {
-    std::uint16_t data;             // receive buffer / transmit holding; divisor low with DLAB
-    std::uint16_t interruptEnable;  // divisor high with DLAB
-    std::uint16_t interruptId;      // FIFO control on write (16550)
-    std::uint16_t lineControl;
-    std::uint16_t modemControl;
-    std::uint16_t lineStatus;
-    std::uint16_t modemStatus;
-    std::uint16_t scratch;
-  };
-
   static void interruptEntry(void* port);
   void serviceInterrupt();
   void storeReceived(std::uint8_t byte);
@@ -63,7 +51,7 @@ class SerialPort final : public RemoteLink {
 
   pc::Machine& machine_;
   bool isOpen_ = false;
-  RegisterAddresses reg_{};
+  pc::PortBlock uart_;  // the UART's eight registers, found at open
   std::uint8_t vector_ = 0;
   std::uint8_t irqMask_ = 0;
   std::uint8_t savedInterruptEnable_ = 0;

@@ -54,7 +54,7 @@ void SerialPort::sendByte(std::uint8_t byte) { sendBytes(reinterpret_cast<const 
     transmitHead_ = static_cast<int>((transmitHead_ - 1 + n) % kTransmitRingSize) + 1;
     transmitCount_ += static_cast<int>(n);
     done += n;
-    m.outb(reg_.interruptEnable, m.inb(reg_.interruptEnable) | kTransmitInterrupt);
+    uart_.out(kInterruptEnableRegister, uart_.in(kInterruptEnableRegister) | kTransmitInterrupt);
     m.sti();
   }
 }
@@ -65,25 +65,26 @@ void SerialPort::interruptEntry(void* port) { static_cast<SerialPort*>(port)->se
 [[gnu::flatten]] void SerialPort::serviceInterrupt() {
   pc::Machine& m = machine_;
   for (;;) {
-    const std::uint8_t id = m.inb(reg_.interruptId);
+    const std::uint8_t id = uart_.in(kInterruptIdRegister);
     if (id & kNoInterruptPending) break;  // nothing (more) pending
     // Bit 3 is a 16550's FIFO time-out, which is received data as well.
     switch ((id >> 1) & 0x03) {
       case 2:  // received data
-        storeReceived(m.inb(reg_.data));
+        storeReceived(uart_.in(kDataRegister));
         break;
       case 1:  // transmit holding register empty
         if (transmitCount_ == 0) {
-          m.outb(reg_.interruptEnable, m.inb(reg_.interruptEnable) & static_cast<std::uint8_t>(~kTransmitInterrupt));
-        } else if (m.inb(reg_.lineStatus) & kThrEmpty) {
+          uart_.out(kInterruptEnableRegister,
+                    uart_.in(kInterruptEnableRegister) & static_cast<std::uint8_t>(~kTransmitInterrupt));
+        } else if (uart_.in(kLineStatusRegister)&kThrEmpty) {
           sendNextQueued();
         }
         break;
       case 0:  // modem status change: reading it clears the cause
-        m.inb(reg_.modemStatus);
+        uart_.in(kModemStatusRegister);
         break;
       case 3:  // line status (error or break): reading it clears the cause
-        m.inb(reg_.lineStatus);
+        uart_.in(kLineStatusRegister);
         break;
     }
   }
@@ -98,7 +99,7 @@ void SerialPort::storeReceived(std::uint8_t byte) {
 }
 
 void SerialPort::sendNextQueued() {
-  machine_.outb(reg_.data, transmitRing_[transmitTail_ - 1]);
+  uart_.out(kDataRegister, transmitRing_[transmitTail_ - 1]);
   transmitTail_ = nextSlot(transmitTail_, kTransmitRingSize);
   --transmitCount_;
 }

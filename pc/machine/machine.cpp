@@ -57,6 +57,7 @@ void Machine::attach(int com, Link* link) {
     });
   }
   if (Uart* u = uart(com)) u->attach(link);
+  deliverInterrupts();  // the line may have brought a cause with it
 }
 
 // COM1 and COM3 (and COM2 and COM4) share a line: each adapter is an input
@@ -68,6 +69,7 @@ void Machine::wireUart(int com) {
   u.wireIrq(&pic_, wiring.irq, com - 1);
   u.attach(links_[com - 1]);
   pic_.setInput(wiring.irq, com - 1, u.irqOutput());
+  deliverInterrupts();
 }
 
 void Machine::sti() {

@@ -3,11 +3,13 @@
 // interrupt flag (cli/sti/hlt), the interrupt vector table, the master 8259
 // and the UARTs of COM1 to COM4. A port with nothing behind it reads FF.
 //
-// Interrupts are delivered at defined points: at the end of every port
-// access, at sti and hlt, and whenever a link reports bytes, room or a
-// modem-line change (which happens while the PC services its links, during
-// a keyboard check or a delay). Each pending, unmasked IRQ then runs its
-// handler with interrupts off. There are no threads: every run is repeatable.
+// Interrupts are delivered where one can become deliverable: at sti, hlt
+// and the end of a handler, after a write to the 8259 (a mask, an end of
+// interrupt), after a port access that raised a UART's interrupt pin, and
+// whenever a link reports bytes, room or a modem-line change (which happens
+// while the PC services its links, during a keyboard check or a delay) or a
+// port is wired. Each pending, unmasked IRQ then runs its handler with
+// interrupts off. There are no threads: every run is repeatable.
 
 #include <array>
 #include <cstdint>
@@ -38,6 +40,25 @@ struct ComPortWiring {
 };
 constexpr ComPortWiring kComPorts[4] = {{0x3F8, 4}, {0x2F8, 3}, {0x3E8, 4}, {0x2E8, 3}};
 
+class Machine;
+
+// The eight ports of one block, base to base + 7, found once: what a
+// driver keeps for the port it opened, as a real one keeps the base address
+// in a register. Each access is the one inb/outb make at base + offset,
+// without looking the port up again; a block with no UART fitted reads FF.
+class PortBlock {
+ public:
+  PortBlock() = default;
+  std::uint8_t in(int offset);
+  void out(int offset, std::uint8_t value);
+
+ private:
+  friend class Machine;
+  PortBlock(Machine* machine, Uart* const* uart) : machine_(machine), uart_(uart) {}
+  Machine* machine_ = nullptr;
+  Uart* const* uart_ = nullptr;  // the machine's slot for the block: follows a refit or an unplug
+};
+
 class Machine {
  public:
   // A machine whose hlt only delivers what is pending (no host to wait on).
@@ -50,23 +71,26 @@ class Machine {
   // The I/O bus. A port is found by a table lookup on its block of eight;
   // nothing else on the bus is decoded.
   std::uint8_t inb(std::uint16_t port) {
-    std::uint8_t value = kOpenBus;
     if (Uart* u = uartAt(port)) {
-      value = u->read(port & kUartRegisters);
-    } else if (port == kPicPorts || port == kPicPorts + 1) {
-      value = pic_.read(port - kPicPorts);
+      bool raised = false;
+      const std::uint8_t value = u->read(port & kUartRegisters, raised);
+      if (raised) deliverInterrupts();
+      return value;
     }
-    deliverInterrupts();
-    return value;
+    if (port == kPicPorts || port == kPicPorts + 1) return pic_.read(port - kPicPorts);
+    return kOpenBus;
   }
   void outb(std::uint16_t port, std::uint8_t value) {
     if (Uart* u = uartAt(port)) {
-      u->write(port & kUartRegisters, value);
+      if (u->write(port & kUartRegisters, value)) deliverInterrupts();
     } else if (port == kPicPorts || port == kPicPorts + 1) {
       pic_.write(port - kPicPorts, value);
+      deliverInterrupts();  // an unmasking write or an end of interrupt
     }
-    deliverInterrupts();
   }
+  // The block of eight ports from `base` (a multiple of 8), for PortBlock's
+  // accesses.
+  PortBlock portBlock(std::uint16_t base) { return {this, base < kDecodedPorts ? &uartByBlock_[base >> 3] : &noUart_}; }
 
   // The interrupt flag. hlt waits for the next interrupt; with interrupts
   // off it returns at once (a real CPU would stop for good).
@@ -99,6 +123,7 @@ class Machine {
   bool wired(int com) const { return com >= 1 && com <= 4 && links_[com - 1] != nullptr; }
 
  private:
+  friend class PortBlock;
   static constexpr std::uint8_t kOpenBus = 0xFF;  // what a port with nothing behind it reads
   static constexpr std::uint16_t kPicPorts = 0x20;
   static constexpr std::uint16_t kUartRegisters = 0x07;
@@ -118,7 +143,22 @@ class Machine {
   Pic8259 pic_;
   std::array<std::unique_ptr<Uart>, 4> uarts_;
   std::array<Uart*, kDecodedPorts / 8> uartByBlock_{};
+  Uart* const noUart_ = nullptr;  // the slot of every block beyond the decoded ports
   std::array<Link*, 4> links_{};
 };
+
+inline std::uint8_t PortBlock::in(int offset) {
+  Uart* const u = *uart_;
+  if (u == nullptr) return Machine::kOpenBus;
+  bool raised = false;
+  const std::uint8_t value = u->read(offset, raised);
+  if (raised) machine_->deliverInterrupts();
+  return value;
+}
+
+inline void PortBlock::out(int offset, std::uint8_t value) {
+  Uart* const u = *uart_;
+  if (u != nullptr && u->write(offset, value)) machine_->deliverInterrupts();
+}
 
 }  // namespace pc

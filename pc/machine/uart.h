@@ -103,9 +103,15 @@ class Uart {
 
   explicit Uart(UartChip chip = UartChip::ns16450);
 
-  // A program's port access at base + offset (0 to 7).
-  std::uint8_t read(int offset);
-  void write(int offset, std::uint8_t value);
+  // A program's port access at base + offset (0 to 7). `raised` tells
+  // whether the access raised the interrupt pin: only then can the access
+  // have made an interrupt deliverable.
+  std::uint8_t read(int offset, bool& raised);
+  bool write(int offset, std::uint8_t value);  // true: the pin rose
+  std::uint8_t read(int offset) {
+    bool raised = false;
+    return read(offset, raised);
+  }
 
   // The state a previous program left, set without any side effect.
   void preset(std::uint8_t lcr, std::uint16_t divisor, std::uint8_t mcr, std::uint8_t ier = 0);
@@ -229,8 +235,10 @@ inline std::uint8_t Uart::cause() const {
 // The accesses a driver makes for every byte, while the UART is in its
 // plain state: no divisor latch, no loopback, no FIFOs, no error latched,
 // a line attached. Everything else takes the general path (uart.cpp).
-inline std::uint8_t Uart::read(int offset) {
+inline std::uint8_t Uart::read(int offset, bool& raised) {
   if (plain_) {
+    // None of these can raise the pin: reading IIR only acknowledges.
+    raised = false;
     if (offset == uart::kLineStatus) return r_.lsr;  // nothing latched: reading changes nothing
     if (offset == uart::kInterruptId) {
       const std::uint8_t value = r_.iir;
@@ -244,27 +252,34 @@ inline std::uint8_t Uart::read(int offset) {
     }
     if (offset == uart::kInterruptEnable) return r_.ier;
   }
-  return readRegister(offset);
+  const bool wasUp = irqOutput_;
+  const std::uint8_t value = readRegister(offset);
+  raised = !wasUp && irqOutput_;
+  return value;
 }
 
-inline void Uart::write(int offset, std::uint8_t value) {
+inline bool Uart::write(int offset, std::uint8_t value) {
   if (plain_) {
     // An empty transmitter hands the byte straight to a line that takes
     // it, and is empty again: the line status stays as it was.
     if (offset == uart::kData && tx_.empty() && link_->put(value)) {
       causes_ |= uart::ier::kThrEmpty;
       updatePlainInterrupt();
-      if (!irqOutput_ && interruptAsserted()) raisePin();
-      return;
+      if (irqOutput_ || !interruptAsserted()) return false;
+      raisePin();
+      return true;
     }
     if (offset == uart::kInterruptEnable) {
+      const bool wasUp = irqOutput_;
       writeInterruptEnable(value);
       updatePlainInterrupt();
       drivePin();
-      return;
+      return !wasUp && irqOutput_;
     }
   }
+  const bool wasUp = irqOutput_;
   writeRegister(offset, value);
+  return !wasUp && irqOutput_;
 }
 
 // Enabling the THR-empty interrupt while the THR is empty raises it at
