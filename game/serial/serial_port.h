@@ -47,7 +47,7 @@ class SerialPort final : public RemoteLink {
   static void interruptEntry(void* port);
   void serviceInterrupt();
   void storeReceived(std::uint8_t byte);
-  [[gnu::always_inline]] inline void sendNextQueued();
+  [[gnu::always_inline]] inline void sendNextQueued(pc::PortBlock& uart, int count);
 
   pc::Machine& machine_;
   bool isOpen_ = false;

@@ -63,32 +63,34 @@ void SerialPort::interruptEntry(void* port) { static_cast<SerialPort*>(port)->se
 
 // Serves every cause the UART reports, then ends the interrupt.
 [[gnu::flatten]] void SerialPort::serviceInterrupt() {
-  pc::Machine& m = machine_;
+  pc::PortBlock uart = uart_;  // kept in a register, as a real handler keeps the base in DX
   for (;;) {
-    const std::uint8_t id = uart_.in(kInterruptIdRegister);
+    const std::uint8_t id = uart.in(kInterruptIdRegister);
     if (id & kNoInterruptPending) break;  // nothing (more) pending
     // Bit 3 is a 16550's FIFO time-out, which is received data as well.
     switch ((id >> 1) & 0x03) {
-      case 2:  // received data
-        storeReceived(uart_.in(kDataRegister));
-        break;
-      case 1:  // transmit holding register empty
-        if (transmitCount_ == 0) {
-          uart_.out(kInterruptEnableRegister,
-                    uart_.in(kInterruptEnableRegister) & static_cast<std::uint8_t>(~kTransmitInterrupt));
-        } else if (uart_.in(kLineStatusRegister)&kThrEmpty) {
-          sendNextQueued();
+      [[likely]] case 1: {  // transmit holding register empty: the cause of every byte sent
+        const int count = transmitCount_;
+        if (count == 0) {
+          uart.out(kInterruptEnableRegister,
+                   uart.in(kInterruptEnableRegister) & static_cast<std::uint8_t>(~kTransmitInterrupt));
+        } else if (uart.in(kLineStatusRegister)&kThrEmpty) {
+          sendNextQueued(uart, count);
         }
         break;
+      }
+      case 2:  // received data
+        storeReceived(uart.in(kDataRegister));
+        break;
       case 0:  // modem status change: reading it clears the cause
-        uart_.in(kModemStatusRegister);
+        uart.in(kModemStatusRegister);
         break;
       case 3:  // line status (error or break): reading it clears the cause
-        uart_.in(kLineStatusRegister);
+        uart.in(kLineStatusRegister);
         break;
     }
   }
-  m.outb(kPicCommand, kEndOfInterrupt);
+  machine_.outb(kPicCommand, kEndOfInterrupt);
 }
 
 void SerialPort::storeReceived(std::uint8_t byte) {
@@ -98,10 +100,13 @@ void SerialPort::storeReceived(std::uint8_t byte) {
   ++receiveCount_;
 }
 
-void SerialPort::sendNextQueued() {
-  uart_.out(kDataRegister, transmitRing_[transmitTail_ - 1]);
-  transmitTail_ = nextSlot(transmitTail_, kTransmitRingSize);
-  --transmitCount_;
+// The count is the one the handler just read: nothing else runs while it
+// does.
+void SerialPort::sendNextQueued(pc::PortBlock& uart, int count) {
+  const int tail = transmitTail_;
+  uart.out(kDataRegister, transmitRing_[tail - 1]);
+  transmitTail_ = nextSlot(tail, kTransmitRingSize);
+  transmitCount_ = count - 1;
 }
 
 }  // namespace tumbla

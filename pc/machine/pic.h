@@ -46,16 +46,16 @@ class Pic8259 {
   // not modelled).
   void setInput(int irq, int source, bool level) { drive(input(irq, source), level); }
 
-  // One input, its bits worked out once: what an adapter keeps for the
-  // line it is wired to, and drives on every change of its pin.
+  // One input, its bits and bytes worked out once: what an adapter keeps
+  // for the line it is wired to, and drives on every change of its pin.
   struct Input {
-    Pic8259* pic = nullptr;
-    std::uint8_t line = 0;    // the IRQ line's bit
-    std::uint8_t source = 0;  // this adapter's bit among the line's sources
-    int irq = 0;
+    std::uint8_t* sources = nullptr;  // the line's sources
+    std::uint8_t* irr = nullptr;      // the request register the line latches into
+    std::uint8_t line = 0;            // the IRQ line's bit
+    std::uint8_t source = 0;          // this adapter's bit among the line's sources
   };
   Input input(int irq, int source) {
-    return {this, static_cast<std::uint8_t>(1u << irq), static_cast<std::uint8_t>(1u << source), irq};
+    return {&inputs_[irq], &r_.irr, static_cast<std::uint8_t>(1u << irq), static_cast<std::uint8_t>(1u << source)};
   }
   static void drive(const Input& in, bool level) {
     if (level) {
@@ -64,17 +64,21 @@ class Pic8259 {
       lower(in);
     }
   }
+  // Both read the input's fields before they store a byte (a byte store
+  // could alias any of them).
   static void raise(const Input& in) {
-    if (in.pic == nullptr) return;
-    std::uint8_t& sources = in.pic->inputs_[in.irq];
-    if (sources == 0) in.pic->r_.irr |= in.line;  // the line's rising edge
-    sources |= in.source;
+    std::uint8_t* const sources = in.sources;
+    std::uint8_t* const irr = in.irr;
+    const std::uint8_t line = in.line, before = *sources;
+    *sources = static_cast<std::uint8_t>(before | in.source);
+    if (before == 0) *irr |= line;  // the line's rising edge
   }
   static void lower(const Input& in) {
-    if (in.pic == nullptr) return;
-    std::uint8_t& sources = in.pic->inputs_[in.irq];
-    sources &= static_cast<std::uint8_t>(~in.source);
-    if (sources == 0) in.pic->r_.irr &= static_cast<std::uint8_t>(~in.line);
+    std::uint8_t* const sources = in.sources;
+    std::uint8_t* const irr = in.irr;
+    const std::uint8_t line = in.line, after = static_cast<std::uint8_t>(*sources & ~in.source);
+    *sources = after;
+    if (after == 0) *irr &= static_cast<std::uint8_t>(~line);
   }
 
   // A request the CPU could take now: unmasked and latched (the cheap test

@@ -6,6 +6,18 @@ using namespace uart;
 
 Uart::Uart(UartChip chip) : chip_(chip) { updateIrq(); }
 
+Uart::GeneralRead Uart::readGeneral(int offset) {
+  const bool wasUp = irqOutput_;
+  const std::uint8_t value = readRegister(offset);
+  return {value, !wasUp && irqOutput_};
+}
+
+bool Uart::writeGeneral(int offset, std::uint8_t value) {
+  const bool wasUp = irqOutput_;
+  writeRegister(offset, value);
+  return !wasUp && irqOutput_;
+}
+
 std::uint8_t Uart::readRegister(int offset) {
   const bool dlab = (r_.lcr & lcr::kDlab) != 0;
   std::uint8_t value = 0xFF;

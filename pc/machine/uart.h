@@ -6,7 +6,7 @@
 // pin reaches the 8259 only while OUT2 is set, as on PC serial adapters.
 //
 // In the plain state (no divisor latch, no loopback, no FIFOs, no error
-// latched, a line attached) the accesses a driver makes for every byte,
+// latched, a line attached, the transmitter empty) the accesses a driver makes for every byte,
 // IIR, LSR, IER and THR, take a short path that changes only what they
 // change: the causes are kept current as a mask, and IIR is looked up.
 //
@@ -102,6 +102,8 @@ class Uart {
   };
 
   explicit Uart(UartChip chip = UartChip::ns16450);
+  Uart(const Uart&) = delete;  // the pin points into the UART until it is wired
+  Uart& operator=(const Uart&) = delete;
 
   // A program's port access at base + offset (0 to 7). `raised` tells
   // whether the access raised the interrupt pin: only then can the access
@@ -160,7 +162,14 @@ class Uart {
     std::size_t count_ = 0;
   };
 
-  std::uint8_t readRegister(int offset);  // the general paths
+  // The general paths; the first two also tell whether the pin rose.
+  struct GeneralRead {
+    std::uint8_t value;
+    bool raised;
+  };
+  GeneralRead readGeneral(int offset);
+  bool writeGeneral(int offset, std::uint8_t value);
+  std::uint8_t readRegister(int offset);
   void writeRegister(int offset, std::uint8_t value);
   void updateIrq();        // the line status and the plain state, then the interrupt
   void updateInterrupt();  // the identification and the pin, from the causes
@@ -203,7 +212,9 @@ class Uart {
   Link* link_ = nullptr;
   LineSettings configured_;
   bool configuredOnce_ = false;
-  Pic8259::Input pin_;  // no 8259 until wired
+  // No 8259 until wired: the pin then drives a line of its own.
+  std::uint8_t unwiredSources_ = 0, unwiredRequest_ = 0;
+  Pic8259::Input pin_{&unwiredSources_, &unwiredRequest_, 1, 1};
 
   // IIR for each set of enabled causes (IER's bits), by priority: line
   // status, received data, THR empty, modem status.
@@ -234,7 +245,10 @@ inline std::uint8_t Uart::cause() const {
 
 // The accesses a driver makes for every byte, while the UART is in its
 // plain state: no divisor latch, no loopback, no FIFOs, no error latched,
-// a line attached. Everything else takes the general path (uart.cpp).
+// a line attached, the transmitter empty. Everything else takes the general path (uart.cpp).
+//
+// Each short path reads the fields it needs before it stores any: a byte
+// store could alias any of them, and the compiler would load them again.
 inline std::uint8_t Uart::read(int offset, bool& raised) {
   if (plain_) {
     // None of these can raise the pin: reading IIR only acknowledges.
@@ -244,32 +258,38 @@ inline std::uint8_t Uart::read(int offset, bool& raised) {
       const std::uint8_t value = r_.iir;
       // Reading the identification acknowledges a THR-empty interrupt.
       if (value == uart::iir::kThrEmpty) {
-        causes_ &= static_cast<std::uint8_t>(~uart::ier::kThrEmpty);
-        updatePlainInterrupt();
-        if (irqOutput_ && !interruptAsserted()) lowerPin();
+        const std::uint8_t causes = causes_ & static_cast<std::uint8_t>(~uart::ier::kThrEmpty);
+        const bool wasUp = irqOutput_, gateOpen = gateOpen_;
+        const std::uint8_t id = kIdentification[causes & r_.ier];
+        causes_ = causes;
+        r_.iir = id;
+        if (wasUp && !(gateOpen && !(id & uart::iir::kNone))) lowerPin();
       }
       return value;
     }
     if (offset == uart::kInterruptEnable) return r_.ier;
   }
-  const bool wasUp = irqOutput_;
-  const std::uint8_t value = readRegister(offset);
-  raised = !wasUp && irqOutput_;
-  return value;
+  const GeneralRead general = readGeneral(offset);
+  raised = general.raised;
+  return general.value;
 }
 
 inline bool Uart::write(int offset, std::uint8_t value) {
   if (plain_) {
-    // An empty transmitter hands the byte straight to a line that takes
-    // it, and is empty again: the line status stays as it was.
-    if (offset == uart::kData && tx_.empty() && link_->put(value)) {
-      causes_ |= uart::ier::kThrEmpty;
-      updatePlainInterrupt();
-      if (irqOutput_ || !interruptAsserted()) return false;
-      raisePin();
-      return true;
-    }
-    if (offset == uart::kInterruptEnable) {
+    if (offset == uart::kData) {
+      // An empty transmitter hands the byte straight to a line that takes
+      // it, and is empty again: the line status stays as it was.
+      const std::uint8_t causes = causes_ | uart::ier::kThrEmpty;
+      const bool wasUp = irqOutput_, gateOpen = gateOpen_;
+      const std::uint8_t id = kIdentification[causes & r_.ier];
+      if (link_->put(value)) {
+        causes_ = causes;
+        r_.iir = id;
+        if (wasUp || !gateOpen || (id & uart::iir::kNone)) return false;
+        raisePin();
+        return true;
+      }
+    } else if (offset == uart::kInterruptEnable) {
       const bool wasUp = irqOutput_;
       writeInterruptEnable(value);
       updatePlainInterrupt();
@@ -277,9 +297,7 @@ inline bool Uart::write(int offset, std::uint8_t value) {
       return !wasUp && irqOutput_;
     }
   }
-  const bool wasUp = irqOutput_;
-  writeRegister(offset, value);
-  return !wasUp && irqOutput_;
+  return writeGeneral(offset, value);
 }
 
 // Enabling the THR-empty interrupt while the THR is empty raises it at
@@ -339,7 +357,7 @@ inline void Uart::updateIrq() {
   if (tx_.empty()) status |= uart::lsr::kThrEmpty | uart::lsr::kTransmitterEmpty;
   r_.lsr = status;
   plain_ = !(r_.lcr & uart::lcr::kDlab) && !loopback() && !fifosEnabled() && !(status & uart::lsr::kErrors) &&
-           link_ != nullptr;
+           link_ != nullptr && tx_.empty();
   // PC adapters connect INTR to the bus through a gate that OUT2 opens; in
   // loopback the OUT2 pin is held inactive, so the gate stays shut.
   gateOpen_ = (r_.mcr & uart::mcr::kOut2) && !loopback();
@@ -371,14 +389,15 @@ inline void Uart::drivePin() {
   }
 }
 
+// The 8259 first: it reads the pin's fields before the flag's store.
 inline void Uart::raisePin() {
-  irqOutput_ = true;
   Pic8259::raise(pin_);
+  irqOutput_ = true;
 }
 
 inline void Uart::lowerPin() {
-  irqOutput_ = false;
   Pic8259::lower(pin_);
+  irqOutput_ = false;
 }
 
 }  // namespace pc
