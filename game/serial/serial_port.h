@@ -60,11 +60,11 @@ class SerialPort final : public RemoteLink {
   pc::FarPointer savedVector_{};
   bool savedFifosOn_ = false;  // a 16550 whose FIFOs the BBS left switched on
 
-  std::array<std::uint8_t, kReceiveRingSize> receiveRing_{};  // slots 1 to 128
+  std::array<std::uint8_t, kReceiveRingSize + 1> receiveRing_{};  // slots 1 to 128 (0 unused)
   int receiveHead_ = 1;
   int receiveTail_ = 1;
   int receiveCount_ = 0;
-  std::array<std::uint8_t, kTransmitRingSize> transmitRing_{};  // slots 1 to 16
+  std::array<std::uint8_t, kTransmitRingSize + 1> transmitRing_{};  // slots 1 to 16 (0 unused)
   int transmitHead_ = 1;
   int transmitTail_ = 1;
   int transmitCount_ = 0;

@@ -21,7 +21,7 @@ bool SerialPort::receiveBufferEmpty() { return !isOpen_ || receiveCount_ == 0; }
 std::uint8_t SerialPort::receiveByte() {
   if (!isOpen_ || receiveCount_ == 0) return 0;
   machine_.cli();
-  const std::uint8_t byte = receiveRing_[receiveTail_ - 1];
+  const std::uint8_t byte = receiveRing_[receiveTail_];
   receiveTail_ = nextSlot(receiveTail_, kReceiveRingSize);
   --receiveCount_;
   machine_.sti();
@@ -49,8 +49,8 @@ void SerialPort::sendByte(std::uint8_t byte) { sendBytes(reinterpret_cast<const 
     // ring's last slot, then on from its first.
     const std::size_t n = std::min(count - done, static_cast<std::size_t>(kTransmitRingSize - transmitCount_));
     const std::size_t toEnd = std::min(n, static_cast<std::size_t>(kTransmitRingSize - (transmitHead_ - 1)));
-    std::memcpy(&transmitRing_[transmitHead_ - 1], bytes + done, toEnd);
-    std::memcpy(&transmitRing_[0], bytes + done + toEnd, n - toEnd);
+    std::memcpy(&transmitRing_[transmitHead_], bytes + done, toEnd);
+    std::memcpy(&transmitRing_[1], bytes + done + toEnd, n - toEnd);
     transmitHead_ = static_cast<int>((transmitHead_ - 1 + n) % kTransmitRingSize) + 1;
     transmitCount_ += static_cast<int>(n);
     done += n;
@@ -95,7 +95,7 @@ void SerialPort::interruptEntry(void* port) { static_cast<SerialPort*>(port)->se
 
 void SerialPort::storeReceived(std::uint8_t byte) {
   if (receiveCount_ >= kReceiveRingSize) return;  // full: the byte is dropped
-  receiveRing_[receiveHead_ - 1] = byte;
+  receiveRing_[receiveHead_] = byte;
   receiveHead_ = nextSlot(receiveHead_, kReceiveRingSize);
   ++receiveCount_;
 }
@@ -104,7 +104,7 @@ void SerialPort::storeReceived(std::uint8_t byte) {
 // does.
 void SerialPort::sendNextQueued(pc::PortBlock& uart, int count) {
   const int tail = transmitTail_;
-  uart.out(kDataRegister, transmitRing_[tail - 1]);
+  uart.out(kDataRegister, transmitRing_[static_cast<unsigned>(tail)]);
   transmitTail_ = nextSlot(tail, kTransmitRingSize);
   transmitCount_ = count - 1;
 }

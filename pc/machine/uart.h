@@ -180,10 +180,8 @@ class Uart {
   void drivePin();
   void raisePin();
   void lowerPin();
-  bool threPending() const { return (causes_ & uart::ier::kThrEmpty) != 0; }
-  void setThrePending(bool on) {
-    causes_ = static_cast<std::uint8_t>(on ? causes_ | uart::ier::kThrEmpty : causes_ & ~uart::ier::kThrEmpty);
-  }
+  bool threPending() const { return threCause_ != 0; }
+  void setThrePending(bool on) { threCause_ = on ? uart::ier::kThrEmpty : 0; }
   std::uint8_t cause() const;
   void pump();
   void transmit();                 // the transmitter's bytes to the line
@@ -202,10 +200,12 @@ class Uart {
   Fifo rx_;                        // RBR, or the receive FIFO
   Fifo tx_;                        // THR, or the transmit FIFO
   std::uint8_t lastReceived_ = 0;  // what RBR reads when nothing waits
-  // The causes present, enabled or not, as IER's bits. The THR-empty one
-  // stays until IIR reports it or THR is written; the others are brought
-  // up to date by updateInterrupt().
+  // The causes present, enabled or not, as IER's bits: the THR-empty one
+  // in a byte of its own (every byte sent sets and clears it), which stays
+  // until IIR reports it or THR is written; the others are brought up to
+  // date by updateInterrupt().
   std::uint8_t causes_ = 0;
+  std::uint8_t threCause_ = 0;  // uart::ier::kThrEmpty or 0
   bool irqOutput_ = false;
   bool plain_ = false;     // what read() and write() take the short way, kept by updateIrq()
   bool gateOpen_ = false;  // OUT2 set, no loopback: the pin reaches the 8259
@@ -258,10 +258,9 @@ inline std::uint8_t Uart::read(int offset, bool& raised) {
       const std::uint8_t value = r_.iir;
       // Reading the identification acknowledges a THR-empty interrupt.
       if (value == uart::iir::kThrEmpty) {
-        const std::uint8_t causes = causes_ & static_cast<std::uint8_t>(~uart::ier::kThrEmpty);
         const bool wasUp = irqOutput_, gateOpen = gateOpen_;
-        const std::uint8_t id = kIdentification[causes & r_.ier];
-        causes_ = causes;
+        const std::uint8_t id = kIdentification[causes_ & r_.ier];
+        threCause_ = 0;
         r_.iir = id;
         if (wasUp && !(gateOpen && !(id & uart::iir::kNone))) lowerPin();
       }
@@ -279,11 +278,10 @@ inline bool Uart::write(int offset, std::uint8_t value) {
     if (offset == uart::kData) {
       // An empty transmitter hands the byte straight to a line that takes
       // it, and is empty again: the line status stays as it was.
-      const std::uint8_t causes = causes_ | uart::ier::kThrEmpty;
       const bool wasUp = irqOutput_, gateOpen = gateOpen_;
-      const std::uint8_t id = kIdentification[causes & r_.ier];
+      const std::uint8_t id = kIdentification[(causes_ | uart::ier::kThrEmpty) & r_.ier];
       if (link_->put(value)) {
-        causes_ = causes;
+        threCause_ = uart::ier::kThrEmpty;
         r_.iir = id;
         if (wasUp || !gateOpen || (id & uart::iir::kNone)) return false;
         raisePin();
@@ -365,8 +363,8 @@ inline void Uart::updateIrq() {
 }
 
 inline void Uart::updateInterrupt() {
-  // Every cause as it stands, for the plain state's accesses to start from.
-  std::uint8_t present = causes_ & uart::ier::kThrEmpty;
+  // Every other cause as it stands, for the plain state's accesses to start from.
+  std::uint8_t present = 0;
   if (!rx_.empty()) present |= uart::ier::kReceived;
   if (r_.lsr & uart::lsr::kErrors) present |= uart::ier::kLineStatus;
   if (r_.msr & uart::msr::kDeltas) present |= uart::ier::kModemStatus;
@@ -377,7 +375,7 @@ inline void Uart::updateInterrupt() {
 
 // The identification in the plain state, where the FIFOs are off: the
 // highest of the enabled causes, from a table of the four.
-inline void Uart::updatePlainInterrupt() { r_.iir = kIdentification[causes_ & r_.ier]; }
+inline void Uart::updatePlainInterrupt() { r_.iir = kIdentification[(causes_ | threCause_) & r_.ier]; }
 
 inline void Uart::drivePin() {
   const bool output = interruptAsserted();
