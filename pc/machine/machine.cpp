@@ -1,5 +1,7 @@
 #include "pc/machine/machine.h"
 
+#include <memory>
+
 #include "pc/dos/clock.h"
 
 namespace pc {
@@ -17,6 +19,7 @@ constexpr std::int64_t kTimerTickMs = 55;
 }  // namespace
 
 Machine::Machine() {
+  noUart_.remove();
   for (int irq = 0; irq < 8; ++irq) vectors_[pic_.vectorBase() + irq] = {&Machine::unexpectedInterrupt, this};
   for (int com = 1; com <= 4; ++com) fit(com, UartChip::ns16450);
 }
@@ -26,12 +29,28 @@ Machine::Machine(Clock& clock, HaltWait& haltWait) : Machine() {
   haltWait_ = &haltWait;
 }
 
-Uart* Machine::uart(int com) { return (com >= 1 && com <= 4) ? uarts_[com - 1].get() : nullptr; }
+Uart* Machine::uart(int com) {
+  if (com < 1 || com > 4 || !uarts_[com - 1] || !uarts_[com - 1]->fitted()) return nullptr;
+  return uarts_[com - 1].get();
+}
+
+PortBlock Machine::portBlock(std::uint16_t base) {
+  for (int com = 1; com <= 4; ++com) {
+    if (kComPorts[com - 1].base == base) return {this, uarts_[com - 1].get()};
+  }
+  return {this, &noUart_};  // no socket there: nothing is ever fitted at that block
+}
 
 void Machine::fit(int com, UartChip chip) {
   if (com < 1 || com > 4) return;
   unplug(com);
-  uarts_[com - 1] = std::make_unique<Uart>(chip);
+  if (uarts_[com - 1]) {
+    // The socket stays where it is, for the port blocks that reach it.
+    std::destroy_at(uarts_[com - 1].get());
+    std::construct_at(uarts_[com - 1].get(), chip);
+  } else {
+    uarts_[com - 1] = std::make_unique<Uart>(chip);
+  }
   // What the BBS leaves for its door: 8 data bits, no parity, one stop bit,
   // 38400 bps, DTR and RTS on, the UART's interrupts off.
   uarts_[com - 1]->preset(kEightNoneOne, 3, uart::mcr::kDtr | uart::mcr::kRts);
@@ -41,7 +60,7 @@ void Machine::fit(int com, UartChip chip) {
 void Machine::unplug(int com) {
   if (com < 1 || com > 4) return;
   uartByBlock_[kComPorts[com - 1].base >> 3] = nullptr;
-  uarts_[com - 1].reset();
+  if (uarts_[com - 1]) uarts_[com - 1]->remove();
   pic_.setInput(kComPorts[com - 1].irq, com - 1, false);
 }
 

@@ -45,7 +45,8 @@ class Machine;
 // The eight ports of one block, base to base + 7, found once: what a
 // driver keeps for the port it opened, as a real one keeps the base address
 // in a register. Each access is the one inb/outb make at base + offset,
-// without looking the port up again; a block with no UART fitted reads FF.
+// without looking the port up again. It reaches the block's socket: the
+// UART fitted there, or nothing (FF), also after a refit or an unplug.
 class PortBlock {
  public:
   PortBlock() = default;
@@ -54,9 +55,9 @@ class PortBlock {
 
  private:
   friend class Machine;
-  PortBlock(Machine* machine, Uart* const* uart) : machine_(machine), uart_(uart) {}
+  PortBlock(Machine* machine, Uart* socket) : machine_(machine), socket_(socket) {}
   Machine* machine_ = nullptr;
-  Uart* const* uart_ = nullptr;  // the machine's slot for the block: follows a refit or an unplug
+  Uart* socket_ = nullptr;  // never null once made by the machine
 };
 
 class Machine {
@@ -90,7 +91,7 @@ class Machine {
   }
   // The block of eight ports from `base` (a multiple of 8), for PortBlock's
   // accesses.
-  PortBlock portBlock(std::uint16_t base) { return {this, base < kDecodedPorts ? &uartByBlock_[base >> 3] : &noUart_}; }
+  PortBlock portBlock(std::uint16_t base);
 
   // The interrupt flag. hlt waits for the next interrupt; with interrupts
   // off it returns at once (a real CPU would stop for good).
@@ -123,7 +124,6 @@ class Machine {
   bool wired(int com) const { return com >= 1 && com <= 4 && links_[com - 1] != nullptr; }
 
  private:
-  friend class PortBlock;
   static constexpr std::uint8_t kOpenBus = 0xFF;  // what a port with nothing behind it reads
   static constexpr std::uint16_t kPicPorts = 0x20;
   static constexpr std::uint16_t kUartRegisters = 0x07;
@@ -141,24 +141,23 @@ class Machine {
   std::uint64_t delivered_ = 0;
   std::array<FarPointer, 256> vectors_{};
   Pic8259 pic_;
+  // One socket a COM port, for the machine's life: fitting a chip builds
+  // it anew in place, unplugging takes it out (PortBlock keeps reaching it).
   std::array<std::unique_ptr<Uart>, 4> uarts_;
-  std::array<Uart*, kDecodedPorts / 8> uartByBlock_{};
-  Uart* const noUart_ = nullptr;  // the slot of every block beyond the decoded ports
+  std::array<Uart*, kDecodedPorts / 8> uartByBlock_{};  // the fitted ones, for the bus
+  Uart noUart_;                                         // taken out: what a block without a socket reaches
   std::array<Link*, 4> links_{};
 };
 
 inline std::uint8_t PortBlock::in(int offset) {
-  Uart* const u = *uart_;
-  if (u == nullptr) return Machine::kOpenBus;
   bool raised = false;
-  const std::uint8_t value = u->read(offset, raised);
+  const std::uint8_t value = socket_->read(offset, raised);
   if (raised) machine_->deliverInterrupts();
   return value;
 }
 
 inline void PortBlock::out(int offset, std::uint8_t value) {
-  Uart* const u = *uart_;
-  if (u != nullptr && u->write(offset, value)) machine_->deliverInterrupts();
+  if (socket_->write(offset, value)) machine_->deliverInterrupts();
 }
 
 }  // namespace pc

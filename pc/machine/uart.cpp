@@ -6,13 +6,20 @@ using namespace uart;
 
 Uart::Uart(UartChip chip) : chip_(chip) { updateIrq(); }
 
+void Uart::remove() {
+  fitted_ = false;
+  plain_ = false;
+}
+
 Uart::GeneralRead Uart::readGeneral(int offset) {
+  if (!fitted_) return {0xFF, false};
   const bool wasUp = irqOutput_;
   const std::uint8_t value = readRegister(offset);
   return {value, !wasUp && irqOutput_};
 }
 
 bool Uart::writeGeneral(int offset, std::uint8_t value) {
+  if (!fitted_) return false;
   const bool wasUp = irqOutput_;
   writeRegister(offset, value);
   return !wasUp && irqOutput_;

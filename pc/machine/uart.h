@@ -105,6 +105,11 @@ class Uart {
   Uart(const Uart&) = delete;  // the pin points into the UART until it is wired
   Uart& operator=(const Uart&) = delete;
 
+  // Taken out of its socket: from then on it reads FF and ignores writes,
+  // as the empty bus does, and never drives its pin again.
+  void remove();
+  bool fitted() const { return fitted_; }
+
   // A program's port access at base + offset (0 to 7). `raised` tells
   // whether the access raised the interrupt pin: only then can the access
   // have made an interrupt deliverable.
@@ -207,7 +212,8 @@ class Uart {
   std::uint8_t causes_ = 0;
   std::uint8_t threCause_ = 0;  // uart::ier::kThrEmpty or 0
   bool irqOutput_ = false;
-  bool plain_ = false;     // what read() and write() take the short way, kept by updateIrq()
+  bool plain_ = false;  // what read() and write() take the short way, kept by updateIrq()
+  bool fitted_ = true;
   bool gateOpen_ = false;  // OUT2 set, no loopback: the pin reaches the 8259
   Link* link_ = nullptr;
   LineSettings configured_;
@@ -355,7 +361,7 @@ inline void Uart::updateIrq() {
   if (tx_.empty()) status |= uart::lsr::kThrEmpty | uart::lsr::kTransmitterEmpty;
   r_.lsr = status;
   plain_ = !(r_.lcr & uart::lcr::kDlab) && !loopback() && !fifosEnabled() && !(status & uart::lsr::kErrors) &&
-           link_ != nullptr && tx_.empty();
+           link_ != nullptr && tx_.empty() && fitted_;
   // PC adapters connect INTR to the bus through a gate that OUT2 opens; in
   // loopback the OUT2 pin is held inactive, so the gate stays shut.
   gateOpen_ = (r_.mcr & uart::mcr::kOut2) && !loopback();
