@@ -50,7 +50,7 @@ void SerialPort::sendByte(std::uint8_t byte) { sendBytes(reinterpret_cast<const 
     const std::size_t n = std::min(count - done, static_cast<std::size_t>(kTransmitRingSize - transmitCount_));
     const std::size_t toEnd = std::min(n, static_cast<std::size_t>(kTransmitRingSize - (transmitHead_ - 1)));
     std::memcpy(&transmitRing_[transmitHead_], bytes + done, toEnd);
-    std::memcpy(&transmitRing_[1], bytes + done + toEnd, n - toEnd);
+    if (n > toEnd) std::memcpy(&transmitRing_[1], bytes + done + toEnd, n - toEnd);
     transmitHead_ = static_cast<int>((transmitHead_ - 1 + n) % kTransmitRingSize) + 1;
     transmitCount_ += static_cast<int>(n);
     done += n;

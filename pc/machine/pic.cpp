@@ -54,21 +54,6 @@ void Pic8259::initialize(std::uint8_t icw1) {
   initStep_ = 2;
 }
 
-int Pic8259::nextRequest() const {
-  if (initStep_ > 0) return -1;
-  const std::uint8_t pending = r_.irr & static_cast<std::uint8_t>(~r_.imr);
-  if (pending == 0) return -1;
-  // IRQ 0 is the highest: the lowest bit set.
-  const int request = std::countr_zero(pending);
-  if (r_.isr != 0 && std::countr_zero(r_.isr) <= request) return -1;  // this one or a higher one is in service
-  return request;
-}
-
-void Pic8259::acknowledge(int irq) {
-  r_.irr &= static_cast<std::uint8_t>(~bit(irq));
-  r_.isr |= bit(irq);
-}
-
 void Pic8259::endOfInterrupt(int irq) {
   if (irq < 0) {
     if (r_.isr == 0) return;

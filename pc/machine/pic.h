@@ -2,6 +2,7 @@
 // The master 8259 interrupt controller at ports 20h and 21h, edge-triggered
 // and with fixed priorities (IRQ 0 highest), as the PC BIOS programs it.
 
+#include <bit>
 #include <cstdint>
 
 namespace pc {
@@ -53,9 +54,12 @@ class Pic8259 {
     std::uint8_t* irr = nullptr;      // the request register the line latches into
     std::uint8_t line = 0;            // the IRQ line's bit
     std::uint8_t source = 0;          // this adapter's bit among the line's sources
+    std::uint8_t otherLines = 0xFF;   // the two, inverted
+    std::uint8_t otherSources = 0xFF;
   };
   Input input(int irq, int source) {
-    return {&inputs_[irq], &r_.irr, static_cast<std::uint8_t>(1u << irq), static_cast<std::uint8_t>(1u << source)};
+    const auto line = static_cast<std::uint8_t>(1u << irq), bit = static_cast<std::uint8_t>(1u << source);
+    return {&inputs_[irq], &r_.irr, line, bit, static_cast<std::uint8_t>(~line), static_cast<std::uint8_t>(~bit)};
   }
   static void drive(const Input& in, bool level) {
     if (level) {
@@ -76,9 +80,9 @@ class Pic8259 {
   static void lower(const Input& in) {
     std::uint8_t* const sources = in.sources;
     std::uint8_t* const irr = in.irr;
-    const std::uint8_t line = in.line, after = static_cast<std::uint8_t>(*sources & ~in.source);
+    const std::uint8_t otherLines = in.otherLines, after = *sources & in.otherSources;
     *sources = after;
-    if (after == 0) *irr &= static_cast<std::uint8_t>(~line);
+    if (after == 0) *irr &= otherLines;
   }
 
   // A request the CPU could take now: unmasked and latched (the cheap test
@@ -86,9 +90,21 @@ class Pic8259 {
   bool requestPending() const { return initStep_ == 0 && (r_.irr & ~r_.imr) != 0; }
   // The request the CPU would take now: the highest-priority one that is
   // not masked and not below an interrupt in service; -1 when none.
-  int nextRequest() const;
+  int nextRequest() const {
+    if (initStep_ > 0) return -1;
+    const std::uint8_t pending = r_.irr & static_cast<std::uint8_t>(~r_.imr);
+    if (pending == 0) return -1;
+    // IRQ 0 is the highest: the lowest bit set.
+    const int request = std::countr_zero(pending);
+    if (r_.isr != 0 && std::countr_zero(r_.isr) <= request) return -1;  // this one or a higher one is in service
+    return request;
+  }
   // The CPU takes request `irq`: it moves from requested to in service.
-  void acknowledge(int irq);
+  void acknowledge(int irq) {
+    const auto line = static_cast<std::uint8_t>(1u << irq);
+    r_.irr &= static_cast<std::uint8_t>(~line);
+    r_.isr |= line;
+  }
   std::uint8_t vectorBase() const { return vectorBase_; }
 
   const Registers& registers() const { return r_; }

@@ -220,7 +220,7 @@ class Uart {
   bool configuredOnce_ = false;
   // No 8259 until wired: the pin then drives a line of its own.
   std::uint8_t unwiredSources_ = 0, unwiredRequest_ = 0;
-  Pic8259::Input pin_{&unwiredSources_, &unwiredRequest_, 1, 1};
+  Pic8259::Input pin_{&unwiredSources_, &unwiredRequest_, 1, 1, 0xFE, 0xFE};
 
   // IIR for each set of enabled causes (IER's bits), by priority: line
   // status, received data, THR empty, modem status.
@@ -264,11 +264,13 @@ inline std::uint8_t Uart::read(int offset, bool& raised) {
       const std::uint8_t value = r_.iir;
       // Reading the identification acknowledges a THR-empty interrupt.
       if (value == uart::iir::kThrEmpty) {
-        const bool wasUp = irqOutput_, gateOpen = gateOpen_;
+        // The pin is up only while the gate is open: it falls when nothing
+        // else is pending.
+        const bool wasUp = irqOutput_;
         const std::uint8_t id = kIdentification[causes_ & r_.ier];
         threCause_ = 0;
         r_.iir = id;
-        if (wasUp && !(gateOpen && !(id & uart::iir::kNone))) lowerPin();
+        if (wasUp && (id & uart::iir::kNone)) lowerPin();
       }
       return value;
     }
