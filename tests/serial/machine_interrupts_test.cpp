@@ -177,5 +177,107 @@ TEST_F(MachineInterruptsTest, ReinitializingThe8259MovesItsVectors) {
   EXPECT_EQ(log, std::vector<std::string>{"COM1"});
 }
 
+// A handler that only acknowledges: it reads IIR until nothing is pending
+// (which also takes a THR-empty cause away) and ends the interrupt.
+struct Acknowledger {
+  Machine* machine = nullptr;
+  int runs = 0;
+  static void entry(void* self) {
+    auto& a = *static_cast<Acknowledger*>(self);
+    ++a.runs;
+    while (!(a.machine->inb(0x3FA) & 0x01)) a.machine->inb(0x3F8);
+    a.machine->outb(0x20, 0x20);
+  }
+};
+
+TEST(MachineDelivery, AnInterruptRunsRightAfterTheAccessThatRaisedIt) {
+  Machine machine;
+  MemoryLink line;
+  machine.attach(1, &line);
+  Acknowledger handler{&machine};
+  machine.setVector(0x0C, {&Acknowledger::entry, &handler});
+  machine.outb(0x21, 0x00);
+  machine.outb(0x3FC, 0x08);  // OUT2
+  struct Step {
+    const char* what;
+    bool write;
+    std::uint16_t port;
+    std::uint8_t value;
+    int runs;  // the handler's runs once the access is done
+  } steps[] = {
+      {"enabling THR empty raises it at once", true, 0x3F9, 0x02, 1},
+      {"a byte written leaves and THR is empty again", true, 0x3F8, 'a', 2},
+      {"reading the line status raises nothing", false, 0x3FD, 0, 2},
+      {"reading IIR raises nothing", false, 0x3FA, 0, 2},
+      {"a second byte", true, 0x3F8, 'b', 3},
+      {"interrupts off at the UART", true, 0x3F9, 0x00, 3},
+      {"a byte with THR empty not enabled", true, 0x3F8, 'c', 3},
+      {"received data enabled, nothing received", true, 0x3F9, 0x01, 3},
+  };
+  for (const Step& s : steps) {
+    if (s.write) {
+      machine.outb(s.port, s.value);
+    } else {
+      machine.inb(s.port);
+    }
+    EXPECT_EQ(handler.runs, s.runs) << s.what;
+  }
+  line.callerSends("x");
+  EXPECT_EQ(handler.runs, 4) << "a byte from the caller raises it too";
+  EXPECT_EQ(line.sent(), "abc");
+}
+
+TEST(MachineDelivery, ARequestWaitingBehindTheFlagIsTakenAtStiNotAtTheNextAccess) {
+  Machine machine;
+  MemoryLink line;
+  machine.attach(1, &line);
+  Acknowledger handler{&machine};
+  machine.setVector(0x0C, {&Acknowledger::entry, &handler});
+  machine.outb(0x21, 0x00);
+  machine.outb(0x3FC, 0x08);
+  machine.cli();
+  machine.outb(0x3F9, 0x02);
+  EXPECT_EQ(machine.pic().irr() & 0x10, 0x10);
+  machine.inb(0x3FD);
+  machine.outb(0x3FF, 0x55);
+  EXPECT_EQ(handler.runs, 0) << "interrupts are off";
+  machine.sti();
+  EXPECT_EQ(handler.runs, 1);
+}
+
+// A port block is the same eight ports as the bus: it follows the socket
+// through an unplug and a refit, and a block with no socket reads FF.
+TEST(MachinePortBlock, ReachesWhatTheBusReaches) {
+  Machine machine;
+  MemoryLink line;
+  machine.attach(1, &line);
+  machine.cli();
+  PortBlock com1 = machine.portBlock(0x3F8);
+  com1.out(7, 0x5A);
+  EXPECT_EQ(machine.inb(0x3FF), 0x5A) << "the scratch register, written through the block";
+  machine.outb(0x3FB, 0x83);
+  EXPECT_EQ(com1.in(3), 0x83);
+  com1.out(0, 0x0C);  // DLAB set: the divisor's low byte
+  EXPECT_EQ(machine.uart(1)->divisor(), 0x0C);
+  com1.out(3, 0x03);
+  com1.out(0, 'z');
+  EXPECT_EQ(line.sent(), "z");
+
+  machine.unplug(1);
+  EXPECT_EQ(com1.in(7), 0xFF) << "unplugged: nothing answers";
+  com1.out(0, 'y');
+  EXPECT_EQ(line.sent(), "z");
+  machine.fit(1, UartChip::ns16550a);
+  com1.out(2, 0x01);
+  EXPECT_EQ(com1.in(2) & 0xC0, 0xC0) << "the new chip's FIFOs, through the block taken before";
+
+  for (std::uint16_t base : {0x300, 0x378, 0x400, 0xFFF8}) {
+    PortBlock none = machine.portBlock(base);
+    none.out(7, 0x00);
+    EXPECT_EQ(none.in(7), 0xFF) << std::hex << base;
+    EXPECT_EQ(none.in(2), 0xFF) << std::hex << base;
+  }
+}
+
 }  // namespace
 }  // namespace pc
