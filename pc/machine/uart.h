@@ -179,6 +179,7 @@ class Uart {
   void updateIrq();        // the line status and the plain state, then the interrupt
   void updateInterrupt();  // the identification and the pin, from the causes
   void updatePlainInterrupt();
+  void updatePlainOutcomes();
   void writeInterruptEnable(std::uint8_t value);
   // The pin as the adapter gates it, and its two edges.
   bool interruptAsserted() const { return gateOpen_ && !(r_.iir & uart::iir::kNone); }
@@ -211,6 +212,14 @@ class Uart {
   // date by updateInterrupt().
   std::uint8_t causes_ = 0;
   std::uint8_t threCause_ = 0;  // uart::ier::kThrEmpty or 0
+  // What IIR and the pin become in the plain state when the THR-empty cause
+  // comes (a byte sent) and goes (IIR read), with the other causes as they
+  // stand: kept with them and IER, so that neither access works them out.
+  struct PlainOutcome {
+    std::uint8_t iir = uart::iir::kNone;
+    bool pin = false;
+  };
+  PlainOutcome withThre_, withoutThre_;
   bool irqOutput_ = false;
   bool plain_ = false;  // what read() and write() take the short way, kept by updateIrq()
   bool fitted_ = true;
@@ -264,13 +273,11 @@ inline std::uint8_t Uart::read(int offset, bool& raised) {
       const std::uint8_t value = r_.iir;
       // Reading the identification acknowledges a THR-empty interrupt.
       if (value == uart::iir::kThrEmpty) {
-        // The pin is up only while the gate is open: it falls when nothing
-        // else is pending.
-        const bool wasUp = irqOutput_;
-        const std::uint8_t id = kIdentification[causes_ & r_.ier];
+        const bool wasUp = irqOutput_, up = withoutThre_.pin;
+        const std::uint8_t id = withoutThre_.iir;
         threCause_ = 0;
         r_.iir = id;
-        if (wasUp && (id & uart::iir::kNone)) lowerPin();
+        if (wasUp && !up) lowerPin();
       }
       return value;
     }
@@ -286,12 +293,12 @@ inline bool Uart::write(int offset, std::uint8_t value) {
     if (offset == uart::kData) {
       // An empty transmitter hands the byte straight to a line that takes
       // it, and is empty again: the line status stays as it was.
-      const bool wasUp = irqOutput_, gateOpen = gateOpen_;
-      const std::uint8_t id = kIdentification[(causes_ | uart::ier::kThrEmpty) & r_.ier];
+      const bool wasUp = irqOutput_, up = withThre_.pin;
+      const std::uint8_t id = withThre_.iir;
       if (link_->put(value)) {
         threCause_ = uart::ier::kThrEmpty;
         r_.iir = id;
-        if (wasUp || !gateOpen || (id & uart::iir::kNone)) return false;
+        if (wasUp || !up) return false;
         raisePin();
         return true;
       }
@@ -378,12 +385,23 @@ inline void Uart::updateInterrupt() {
   if (r_.msr & uart::msr::kDeltas) present |= uart::ier::kModemStatus;
   causes_ = present;
   r_.iir = static_cast<std::uint8_t>(cause() | (fifosEnabled() ? uart::iir::kFifosOn : 0));
+  updatePlainOutcomes();
   drivePin();
 }
 
 // The identification in the plain state, where the FIFOs are off: the
 // highest of the enabled causes, from a table of the four.
-inline void Uart::updatePlainInterrupt() { r_.iir = kIdentification[(causes_ | threCause_) & r_.ier]; }
+inline void Uart::updatePlainInterrupt() {
+  r_.iir = kIdentification[(causes_ | threCause_) & r_.ier];
+  updatePlainOutcomes();
+}
+
+inline void Uart::updatePlainOutcomes() {
+  const std::uint8_t without = kIdentification[causes_ & r_.ier];
+  const std::uint8_t with = kIdentification[(causes_ | uart::ier::kThrEmpty) & r_.ier];
+  withoutThre_ = {without, gateOpen_ && !(without & uart::iir::kNone)};
+  withThre_ = {with, gateOpen_ && !(with & uart::iir::kNone)};
+}
 
 inline void Uart::drivePin() {
   const bool output = interruptAsserted();
