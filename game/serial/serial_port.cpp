@@ -27,14 +27,14 @@ int SerialPort::openPort(int portNumber) {
   irqMask_ = static_cast<std::uint8_t>(1u << entry.irqLine);
 
   pc::Machine& m = machine_;
-  savedInterruptEnable_ = uart_.in(kInterruptEnableRegister);
-  uart_.out(kInterruptEnableRegister, kAllOff);
-  if (uart_.in(kInterruptEnableRegister) != kAllOff) return 2;  // nothing answers there
+  savedInterruptEnable_ = uart_.inb(kInterruptEnableRegister);
+  uart_.outb(kInterruptEnableRegister, kAllOff);
+  if (uart_.inb(kInterruptEnableRegister) != kAllOff) return 2;  // nothing answers there
 
   // A 16550 left with its FIFOs on reports causes this driver does not
   // know; it runs with them off and gets them back at close.
-  savedFifosOn_ = (uart_.in(kInterruptIdRegister)&kFifosOn) == kFifosOn;
-  if (savedFifosOn_) uart_.out(kInterruptIdRegister, kAllOff);
+  savedFifosOn_ = (uart_.inb(kInterruptIdRegister) & kFifosOn) == kFifosOn;
+  if (savedFifosOn_) uart_.outb(kInterruptIdRegister, kAllOff);
 
   m.cli();
   savedInterruptMask_ = m.inb(kPicMask);
@@ -48,16 +48,16 @@ int SerialPort::openPort(int portNumber) {
   m.setVector(vector_, {&SerialPort::interruptEntry, this});
   isOpen_ = true;
 
-  uart_.out(kLineControlRegister, kEightNoneOne);
+  uart_.outb(kLineControlRegister, kEightNoneOne);
 
   m.cli();
-  savedModemControl_ = uart_.in(kModemControlRegister);
+  savedModemControl_ = uart_.inb(kModemControlRegister);
   // DTR as it was, RTS on, OUT2 on (it gates the IRQ), OUT1 and loopback off.
-  uart_.out(kModemControlRegister, static_cast<std::uint8_t>((savedModemControl_ & kDtr) | kRts | kOut2));
+  uart_.outb(kModemControlRegister, static_cast<std::uint8_t>((savedModemControl_ & kDtr) | kRts | kOut2));
   m.sti();
 
   // Received data only: the transmit interrupt is on only while bytes wait.
-  uart_.out(kInterruptEnableRegister, kReceivedDataInterrupt);
+  uart_.outb(kInterruptEnableRegister, kReceivedDataInterrupt);
 
   m.cli();
   m.outb(kPicMask, m.inb(kPicMask) & static_cast<std::uint8_t>(~irqMask_));
@@ -70,10 +70,10 @@ void SerialPort::closePort() {
   isOpen_ = false;
   pc::Machine& m = machine_;
 
-  if (savedFifosOn_) uart_.out(kInterruptIdRegister, kFifosOnTrigger14);
+  if (savedFifosOn_) uart_.outb(kInterruptIdRegister, kFifosOnTrigger14);
   // DTR and RTS as the BBS had them, so the call is not dropped.
-  uart_.out(kModemControlRegister, savedModemControl_);
-  uart_.out(kInterruptEnableRegister, savedInterruptEnable_);
+  uart_.outb(kModemControlRegister, savedModemControl_);
+  uart_.outb(kInterruptEnableRegister, savedInterruptEnable_);
 
   m.cli();
   const std::uint8_t mask = m.inb(kPicMask);
@@ -90,8 +90,8 @@ void SerialPort::setLineFormat(int parityCode, int stopBits) {
   if (stopBits == 2) value |= kTwoStopBits;
   pc::Machine& m = machine_;
   m.cli();
-  value |= uart_.in(kLineControlRegister)&kBreakBit;
-  uart_.out(kLineControlRegister, value);
+  value |= uart_.inb(kLineControlRegister) & kBreakBit;
+  uart_.outb(kLineControlRegister, value);
   m.sti();
 }
 
@@ -105,10 +105,10 @@ void SerialPort::setSpeed(long bitsPerSecond) {
   const auto divisor = static_cast<std::uint16_t>(std::max(1L, kDivisorClock / speed));
   pc::Machine& m = machine_;
   m.cli();
-  uart_.out(kLineControlRegister, uart_.in(kLineControlRegister) | kDivisorLatch);
-  uart_.out(kDataRegister, static_cast<std::uint8_t>(divisor & 0xFF));
-  uart_.out(kInterruptEnableRegister, static_cast<std::uint8_t>(divisor >> 8));
-  uart_.out(kLineControlRegister, uart_.in(kLineControlRegister) & static_cast<std::uint8_t>(~kDivisorLatch));
+  uart_.outb(kLineControlRegister, uart_.inb(kLineControlRegister) | kDivisorLatch);
+  uart_.outb(kDataRegister, static_cast<std::uint8_t>(divisor & 0xFF));
+  uart_.outb(kInterruptEnableRegister, static_cast<std::uint8_t>(divisor >> 8));
+  uart_.outb(kLineControlRegister, uart_.inb(kLineControlRegister) & static_cast<std::uint8_t>(~kDivisorLatch));
   m.sti();
 }
 
@@ -130,7 +130,7 @@ void SerialPort::clearTransmitBuffer() {
 
 bool SerialPort::carrierPresent() {
   if (!isOpen_) return false;
-  return (uart_.in(kModemStatusRegister)&kCarrierDetect) != 0;
+  return (uart_.inb(kModemStatusRegister) & kCarrierDetect) != 0;
 }
 
 }  // namespace tumbla

@@ -54,7 +54,7 @@ void SerialPort::sendByte(std::uint8_t byte) { sendBytes(reinterpret_cast<const 
     transmitHead_ = static_cast<int>((transmitHead_ - 1 + n) % kTransmitRingSize) + 1;
     transmitCount_ += static_cast<int>(n);
     done += n;
-    uart_.out(kInterruptEnableRegister, uart_.in(kInterruptEnableRegister) | kTransmitInterrupt);
+    uart_.outb(kInterruptEnableRegister, uart_.inb(kInterruptEnableRegister) | kTransmitInterrupt);
     m.sti();
   }
 }
@@ -65,28 +65,28 @@ void SerialPort::interruptEntry(void* port) { static_cast<SerialPort*>(port)->se
 [[gnu::flatten]] void SerialPort::serviceInterrupt() {
   pc::PortBlock uart = uart_;  // kept in a register, as a real handler keeps the base in DX
   for (;;) {
-    const std::uint8_t id = uart.in(kInterruptIdRegister);
+    const std::uint8_t id = uart.inb(kInterruptIdRegister);
     if (id & kNoInterruptPending) break;  // nothing (more) pending
     // Bit 3 is a 16550's FIFO time-out, which is received data as well.
     switch ((id >> 1) & 0x03) {
       [[likely]] case 1: {  // transmit holding register empty: the cause of every byte sent
         const int count = transmitCount_;
         if (count == 0) {
-          uart.out(kInterruptEnableRegister,
-                   uart.in(kInterruptEnableRegister) & static_cast<std::uint8_t>(~kTransmitInterrupt));
-        } else if (uart.in(kLineStatusRegister)&kThrEmpty) {
+          uart.outb(kInterruptEnableRegister,
+                    uart.inb(kInterruptEnableRegister) & static_cast<std::uint8_t>(~kTransmitInterrupt));
+        } else if (uart.inb(kLineStatusRegister) & kThrEmpty) {
           sendNextQueued(uart, count);
         }
         break;
       }
       case 2:  // received data
-        storeReceived(uart.in(kDataRegister));
+        storeReceived(uart.inb(kDataRegister));
         break;
       case 0:  // modem status change: reading it clears the cause
-        uart.in(kModemStatusRegister);
+        uart.inb(kModemStatusRegister);
         break;
       case 3:  // line status (error or break): reading it clears the cause
-        uart.in(kLineStatusRegister);
+        uart.inb(kLineStatusRegister);
         break;
     }
   }
@@ -104,7 +104,7 @@ void SerialPort::storeReceived(std::uint8_t byte) {
 // does.
 void SerialPort::sendNextQueued(pc::PortBlock& uart, int count) {
   const int tail = transmitTail_;
-  uart.out(kDataRegister, transmitRing_[static_cast<unsigned>(tail)]);
+  uart.outb(kDataRegister, transmitRing_[static_cast<unsigned>(tail)]);
   transmitTail_ = nextSlot(tail, kTransmitRingSize);
   transmitCount_ = count - 1;
 }

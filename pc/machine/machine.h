@@ -50,8 +50,8 @@ class Machine;
 class PortBlock {
  public:
   PortBlock() = default;
-  std::uint8_t in(int offset);
-  void out(int offset, std::uint8_t value);
+  std::uint8_t inb(int offset);
+  void outb(int offset, std::uint8_t value);
 
  private:
   friend class Machine;
@@ -89,8 +89,8 @@ class Machine {
       deliverInterrupts();  // an unmasking write or an end of interrupt
     }
   }
-  // The block of eight ports from `base` (a multiple of 8), for PortBlock's
-  // accesses.
+  // The eight ports from `base`: a COM port's socket at its base address,
+  // nothing (FF) at any other.
   PortBlock portBlock(std::uint16_t base);
 
   // The interrupt flag. hlt waits for the next interrupt; with interrupts
@@ -149,14 +149,14 @@ class Machine {
   std::array<Link*, 4> links_{};
 };
 
-inline std::uint8_t PortBlock::in(int offset) {
+inline std::uint8_t PortBlock::inb(int offset) {
   bool raised = false;
   const std::uint8_t value = socket_->read(offset, raised);
   if (raised) machine_->deliverInterrupts();
   return value;
 }
 
-inline void PortBlock::out(int offset, std::uint8_t value) {
+inline void PortBlock::outb(int offset, std::uint8_t value) {
   if (socket_->write(offset, value)) machine_->deliverInterrupts();
 }
 

@@ -253,29 +253,29 @@ TEST(MachinePortBlock, ReachesWhatTheBusReaches) {
   machine.attach(1, &line);
   machine.cli();
   PortBlock com1 = machine.portBlock(0x3F8);
-  com1.out(7, 0x5A);
+  com1.outb(7, 0x5A);
   EXPECT_EQ(machine.inb(0x3FF), 0x5A) << "the scratch register, written through the block";
   machine.outb(0x3FB, 0x83);
-  EXPECT_EQ(com1.in(3), 0x83);
-  com1.out(0, 0x0C);  // DLAB set: the divisor's low byte
+  EXPECT_EQ(com1.inb(3), 0x83);
+  com1.outb(0, 0x0C);  // DLAB set: the divisor's low byte
   EXPECT_EQ(machine.uart(1)->divisor(), 0x0C);
-  com1.out(3, 0x03);
-  com1.out(0, 'z');
+  com1.outb(3, 0x03);
+  com1.outb(0, 'z');
   EXPECT_EQ(line.sent(), "z");
 
   machine.unplug(1);
-  EXPECT_EQ(com1.in(7), 0xFF) << "unplugged: nothing answers";
-  com1.out(0, 'y');
+  EXPECT_EQ(com1.inb(7), 0xFF) << "unplugged: nothing answers";
+  com1.outb(0, 'y');
   EXPECT_EQ(line.sent(), "z");
   machine.fit(1, UartChip::ns16550a);
-  com1.out(2, 0x01);
-  EXPECT_EQ(com1.in(2) & 0xC0, 0xC0) << "the new chip's FIFOs, through the block taken before";
+  com1.outb(2, 0x01);
+  EXPECT_EQ(com1.inb(2) & 0xC0, 0xC0) << "the new chip's FIFOs, through the block taken before";
 
   for (std::uint16_t base : {0x300, 0x378, 0x400, 0xFFF8}) {
     PortBlock none = machine.portBlock(base);
-    none.out(7, 0x00);
-    EXPECT_EQ(none.in(7), 0xFF) << std::hex << base;
-    EXPECT_EQ(none.in(2), 0xFF) << std::hex << base;
+    none.outb(7, 0x00);
+    EXPECT_EQ(none.inb(7), 0xFF) << std::hex << base;
+    EXPECT_EQ(none.inb(2), 0xFF) << std::hex << base;
   }
 }
 
