@@ -49,7 +49,7 @@ class Machine;
 // UART fitted there, or nothing (FF), also after a refit or an unplug.
 class PortBlock {
  public:
-  PortBlock() = default;
+  PortBlock() = default;  // reaches nothing yet: take one from Machine::portBlock()
   std::uint8_t inb(int offset);
   void outb(int offset, std::uint8_t value);
 

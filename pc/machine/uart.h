@@ -6,9 +6,11 @@
 // pin reaches the 8259 only while OUT2 is set, as on PC serial adapters.
 //
 // In the plain state (no divisor latch, no loopback, no FIFOs, no error
-// latched, a line attached, the transmitter empty) the accesses a driver makes for every byte,
-// IIR, LSR, IER and THR, take a short path that changes only what they
-// change: the causes are kept current as a mask, and IIR is looked up.
+// latched, a line attached, the transmitter empty) the accesses a driver
+// makes for every byte, IIR, LSR, IER and THR, take a short path that
+// changes only what they change: the causes are kept current as a mask,
+// and so is what IIR and the pin become when the THR-empty cause comes
+// (a byte sent) and goes (IIR read).
 //
 // The model has no bit timing: a byte written to the transmitter leaves as
 // soon as the link can take it, and a byte from the caller is in the
@@ -260,7 +262,8 @@ inline std::uint8_t Uart::cause() const {
 
 // The accesses a driver makes for every byte, while the UART is in its
 // plain state: no divisor latch, no loopback, no FIFOs, no error latched,
-// a line attached, the transmitter empty. Everything else takes the general path (uart.cpp).
+// a line attached, the transmitter empty. Everything else takes the
+// general path (uart.cpp).
 //
 // Each short path reads the fields it needs before it stores any: a byte
 // store could alias any of them, and the compiler would load them again.
