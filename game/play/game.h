@@ -2,6 +2,7 @@
 // The dice game of one call: the dice, the score card, the turn counters
 // and the random source. The program entry owns it.
 
+#include <optional>
 #include <random>
 
 #include "game/play/dice_set.h"
@@ -13,7 +14,13 @@ struct Game {
   ScoreCard card;
   int turnsUsed = 0;
   int rollsThisTurn = 0;  // rolls shown so far in the current turn, 0..3
-  std::mt19937 random{std::random_device{}()};
+  // The dice's engine, made at the first roll: it is seeded from the clock
+  // before every roll, so a node that never rolls never fills its state.
+  std::optional<std::mt19937> engine;
+  std::mt19937& random() {
+    if (!engine) engine.emplace();
+    return *engine;
+  }
 };
 
 }  // namespace tumbla
