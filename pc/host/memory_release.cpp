@@ -33,6 +33,13 @@ constexpr std::uintptr_t kStackKept = 2048;
 
 }  // namespace
 
+void shapeHeapForWaiting() {
+  // Below this, the answer's own buffers (an encoded screen is up to about
+  // 18 KB) stay on the heap and cost no system calls.
+  constexpr int kOwnPagesFrom = 32 * 1024;
+  ::mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
+}
+
 void releaseIdleMemory() {
   ::malloc_trim(0);
   const std::uintptr_t low = stackLimit();
