@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   // On the heap, so that main's frame is small: the stack below a waiting
   // node's frames is given back, with the pages the start-up touched there.
   auto call = std::make_unique<tumbla::Call>(host->pc(), *link);
-  std::unique_ptr<tumbla::Game> game(new tumbla::Game);  // not zeroed first: its engine's room stays untouched
+  auto game = std::make_unique<tumbla::Game>();
   auto records = std::make_unique<tumbla::Records>();
   tumbla::startUp(*call, *game, *records, params);
 }
