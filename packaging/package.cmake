@@ -14,8 +14,20 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # dropmend is no game.
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Depends comes from the libraries the two programs link (dpkg-shlibdeps).
+# Depends comes from the libraries the two programs link (dpkg-shlibdeps),
+# and from those tumbla loads when it needs them (libtelnet for ,telnet,
+# libsodium for a league), named as Debian names a library's package. The
+# version is the first of libsodium's that has the functions tumbla calls.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(loaded_packages)
+foreach(soname IN ITEMS ${TELNET_SONAME} ${SODIUM_SONAME})
+  string(REGEX REPLACE "^(lib.+)\\.so\\.([0-9]+)$" "\\1\\2" package ${soname})
+  if(soname STREQUAL SODIUM_SONAME)
+    string(APPEND package " (>= 0.6.1)")
+  endif()
+  list(APPEND loaded_packages ${package})
+endforeach()
+list(JOIN loaded_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # The long description; CPack puts the summary above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Tumbla is a door game for bulletin board systems: five dice, thirteen

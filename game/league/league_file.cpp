@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "game/records/player_file.h"
 
@@ -35,9 +36,44 @@ std::string word(std::string& rest) {
   return first;
 }
 
+// A path with no empty or "." parts and no "name/.." pairs, taken apart by
+// its text alone (no link is followed): "door/./in//" is "door/in/",
+// "door/../in" is "in", "a/.." is ".".
+std::string lexicallyNormal(const std::string& path) {
+  if (path.empty()) return path;
+  const bool rooted = path[0] == '/';
+  std::vector<std::string_view> kept;
+  bool endsAsDirectory = false;
+  for (std::size_t at = 0; at < path.size();) {
+    if (path[at] == '/') {
+      ++at;
+      continue;
+    }
+    const std::size_t end = std::min(path.find('/', at), path.size());
+    const std::string_view part(path.data() + at, end - at);
+    at = end;
+    endsAsDirectory = end < path.size();
+    if (part == ".") {
+      endsAsDirectory = true;
+    } else if (part == ".." && !kept.empty() && kept.back() != "..") {
+      kept.pop_back();
+      endsAsDirectory = true;
+    } else if (part != ".." || !rooted || !kept.empty()) {
+      kept.push_back(part);  // a ".." above the root is the root
+    }
+  }
+  std::string normal = rooted ? "/" : "";
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (i > 0) normal += '/';
+    normal += kept[i];
+  }
+  if (endsAsDirectory && !kept.empty() && kept.back() != "..") normal += '/';
+  return normal.empty() ? "." : normal;
+}
+
 std::string hostFolder(const std::string& doorDirectory, const std::string& folder) {
   if (folder.empty() || folder[0] == '/' || doorDirectory.empty()) return folder;
-  return std::filesystem::path(doorDirectory + "/" + folder).lexically_normal().string();
+  return lexicallyNormal(doorDirectory + "/" + folder);
 }
 
 }  // namespace

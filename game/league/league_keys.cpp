@@ -3,7 +3,7 @@
 #include "game/league/league_keys.h"
 
 #include <fcntl.h>
-#include <sodium.h>
+#include <string.h>  // explicit_bzero
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "game/league/league_packet.h"
+#include "game/league/sodium_library.h"
 
 namespace tumbla {
 
@@ -50,15 +51,13 @@ bool writeNewFile(const std::string& path, std::string_view bytes, mode_t mode, 
 }  // namespace
 
 void forgetSecretKey(std::string& key) {
-  if (!key.empty()) sodium_memzero(key.data(), key.size());
+  if (!key.empty()) explicit_bzero(key.data(), key.size());
   key.clear();
 }
 
 std::string makeLeagueKeys(const std::string& doorDirectory, std::string& failure) {
-  if (sodium_init() < 0) {
-    failure = "libsodium cannot start";
-    return {};
-  }
+  const SodiumLibrary* sodium = sodiumLibrary(&failure);
+  if (sodium == nullptr) return {};
   const std::string secretPath = inDoor(doorDirectory, kSecretKeyFile);
   const std::string publicPath = inDoor(doorDirectory, kPublicKeyFile);
   struct stat st;
@@ -67,12 +66,12 @@ std::string makeLeagueKeys(const std::string& doorDirectory, std::string& failur
     return {};
   }
   unsigned char pk[crypto_sign_PUBLICKEYBYTES], sk[crypto_sign_SECRETKEYBYTES];
-  crypto_sign_keypair(pk, sk);
+  sodium->signKeypair(pk, sk);
   std::string secretHex = toHex(std::string_view(reinterpret_cast<const char*>(sk), sizeof sk)) + "\n";
-  sodium_memzero(sk, sizeof sk);
+  explicit_bzero(sk, sizeof sk);
   const std::string publicHex = toHex(std::string_view(reinterpret_cast<const char*>(pk), sizeof pk));
   const bool written = writeNewFile(secretPath, secretHex, 0600, failure);
-  sodium_memzero(secretHex.data(), secretHex.size());
+  explicit_bzero(secretHex.data(), secretHex.size());
   if (!written) return {};
   ::unlink(publicPath.c_str());  // only the public half: anyone may have it
   if (!writeNewFile(publicPath, publicHex + "\n", 0644, failure)) return {};
@@ -81,10 +80,7 @@ std::string makeLeagueKeys(const std::string& doorDirectory, std::string& failur
 
 std::string loadSecretKey(const LeagueConfig& config, std::string& failure) {
   const std::string path = inDoor(config.doorDirectory, kSecretKeyFile);
-  if (sodium_init() < 0) {
-    failure = "libsodium cannot start";
-    return {};
-  }
+  if (sodiumLibrary(&failure) == nullptr) return {};
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     failure = "cannot read the secret key " + path + ": " + std::strerror(errno) +
@@ -105,7 +101,7 @@ std::string loadSecretKey(const LeagueConfig& config, std::string& failure) {
   std::string_view hex(text, got);
   if (!hex.empty() && hex.back() == '\n') hex.remove_suffix(1);
   const bool read = fromHex(hex, kSecretKeyBytes, key);
-  sodium_memzero(text, sizeof text);
+  explicit_bzero(text, sizeof text);
   if (!read) {
     forgetSecretKey(key);
     failure = "the secret key " + path + " is not 128 hex digits";

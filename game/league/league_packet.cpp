@@ -3,11 +3,10 @@
 // reads a single field: a packet nobody signed is never parsed.
 #include "game/league/league_packet.h"
 
-#include <sodium.h>
-
 #include <algorithm>
 #include <charconv>
 
+#include "game/league/sodium_library.h"
 #include "game/records/player_file.h"
 
 namespace tumbla {
@@ -17,8 +16,6 @@ namespace {
 constexpr std::string_view kMagic = "tumbla league packet 1\n";
 constexpr std::string_view kSignatureKey = "signature ";
 constexpr std::string_view kExtension = ".tlg";
-
-bool sodiumReady() { return sodium_init() >= 0; }
 
 bool allDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -119,8 +116,9 @@ std::string writePacket(const LeaguePacket& packet, std::string_view secretKey) 
             p.name + "\n";
   }
   unsigned char signature[kSignatureBytes] = {};
-  if (!sodiumReady() || secretKey.size() != kSecretKeyBytes) return {};
-  crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(body.data()), body.size(),
+  const SodiumLibrary* sodium = sodiumLibrary();
+  if (sodium == nullptr || secretKey.size() != kSecretKeyBytes) return {};
+  sodium->signDetached(signature, nullptr, reinterpret_cast<const unsigned char*>(body.data()), body.size(),
                        reinterpret_cast<const unsigned char*>(secretKey.data()));
   body += std::string(kSignatureKey) +
           toHex(std::string_view(reinterpret_cast<const char*>(signature), sizeof signature)) + "\n";
@@ -147,10 +145,12 @@ PacketReading readPacket(std::string_view bytes, const LeagueConfig& config, std
   if (source == PacketSource::arrived && boardId == config.boardId) return refused(PacketVerdict::fromThisBoard);
   const LeagueMember* member = config.member(boardId);
   if (member == nullptr) return refused(PacketVerdict::notMember);
-  if (!sodiumReady() ||
-      crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
-                                  reinterpret_cast<const unsigned char*>(body.data()), body.size(),
-                                  reinterpret_cast<const unsigned char*>(member->publicKey.data())) != 0) {
+  std::string unloadable;
+  const SodiumLibrary* sodium = sodiumLibrary(&unloadable);
+  if (sodium == nullptr) return refused(PacketVerdict::badSignature, unloadable);
+  if (sodium->verifyDetached(reinterpret_cast<const unsigned char*>(signature.data()),
+                             reinterpret_cast<const unsigned char*>(body.data()), body.size(),
+                             reinterpret_cast<const unsigned char*>(member->publicKey.data())) != 0) {
     return refused(PacketVerdict::badSignature);
   }
   // Signed by the member: now its fields.

@@ -5,6 +5,7 @@
 // binkd never sends, and no reader sees, half a file.
 #include "game/league/league_sync.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,11 +14,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 namespace tumbla {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,10 +24,53 @@ std::string keptPath(const LeagueConfig& config, std::string_view id) {
   return storeDir(config) + "/" + std::string(id) + ".tlg";
 }
 
+// The directory and those above it that are missing, as mkdir -p makes them.
 bool makeDirectory(const std::string& path) {
-  std::error_code ec;
-  fs::create_directories(path, ec);
-  return fs::is_directory(path, ec);
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    ::mkdir(path.substr(0, slash).c_str(), 0777);
+  }
+  ::mkdir(path.c_str(), 0777);
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A regular file's bytes and permissions into a new file `to`; no half
+// copy is left behind.
+bool copyFile(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st;
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return false;
+  }
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool ok = true;
+  char buffer[8192];
+  for (ssize_t n; ok && (n = ::read(in, buffer, sizeof buffer)) != 0;) {
+    if (n < 0) {
+      ok = errno == EINTR;
+      continue;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+      if (w > 0) done += w;
+      ok = w > 0 || (w < 0 && errno == EINTR);
+    }
+  }
+  ok = ok && ::fchmod(out, st.st_mode & 07777) == 0;
+  const int error = errno;
+  ok = ::close(out) == 0 && ok;
+  ::close(in);
+  if (!ok) {
+    ::unlink(to.c_str());
+    errno = error;
+  }
+  return ok;
 }
 
 // The whole file, at most `limit` + 1 bytes of it; "" with `why` set when
@@ -95,17 +136,17 @@ bool placeFile(const std::string& folder, const std::string& name, std::string_v
 // first; every other name is left alone (the folder may hold other mail).
 std::vector<std::pair<std::string, PacketName>> packetsIn(const std::string& folder, std::string& why) {
   std::vector<std::pair<std::string, PacketName>> found;
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  if (ec) {
-    why = "cannot read the folder " + folder + ": " + ec.message();
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) {
+    why = "cannot read the folder " + folder + ": " + std::strerror(errno);
     return found;
   }
-  for (const fs::directory_entry& entry : it) {
-    const std::string name = entry.path().filename().string();
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
     if (name.empty() || name[0] == '.') continue;
     if (const auto parsed = parsePacketName(name)) found.emplace_back(name, *parsed);
   }
+  ::closedir(dir);
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     return a.second.boardId != b.second.boardId ? a.second.boardId < b.second.boardId
                                                 : a.second.sequence < b.second.sequence;
@@ -161,8 +202,7 @@ std::string moveAside(const LeagueConfig& config, const std::string& from, const
     if (::rename(from.c_str(), to.c_str()) == 0) return to;
     if (errno != EXDEV) break;
     // Another file system: copied, then removed.
-    std::error_code ec;
-    if (fs::copy_file(from, to, ec) && ::unlink(from.c_str()) == 0) return to;
+    if (copyFile(from, to) && ::unlink(from.c_str()) == 0) return to;
     break;
   }
   why = "cannot move " + from + " aside: " + std::strerror(errno);

@@ -22,14 +22,14 @@ int rollDie(std::mt19937& random) {
 }
 
 void throwAllDice(pc::Clock& clock, Game& game) {
-  reseedFromClock(clock, game.random);
-  for (std::int16_t& v : game.dice.value) v = static_cast<std::int16_t>(rollDie(game.random));
+  reseedFromClock(clock, game.random());
+  for (std::int16_t& v : game.dice.value) v = static_cast<std::int16_t>(rollDie(game.random()));
 }
 
 void rerollDice(pc::Clock& clock, Game& game) {
-  reseedFromClock(clock, game.random);
+  reseedFromClock(clock, game.random());
   for (int i = 0; i < kDice; ++i)
-    if (game.dice.rollFlag[i]) game.dice.value[i] = static_cast<std::int16_t>(rollDie(game.random));
+    if (game.dice.rollFlag[i]) game.dice.value[i] = static_cast<std::int16_t>(rollDie(game.random()));
 }
 
 }  // namespace tumbla

@@ -1,6 +1,7 @@
 // tumbla: the door game. The command line is the game's own; the PC it runs
 // on is set up from the PC_* settings of the door script.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,14 +32,16 @@ int main(int argc, char** argv) {
   // The UART driver is the remote link. Its close goes into the exit chain
   // before anything else of the game runs, so every end of the program
   // gives the port back before the procedures installed earlier run.
-  tumbla::SerialPort link(host->pc().machine());
-  host->pc().exits().add([&link] { link.closePort(); });
+  auto link = std::make_unique<tumbla::SerialPort>(host->pc().machine());
+  host->pc().exits().add([port = link.get()] { port->closePort(); });
   // The player file, tumbla.log and a relative drop-file directory are
   // found from the directory the game was started in.
   host->pc().dos().setCurrentDirectory(pc::workingDirectory());
   // The run state, by who needs it: the call, the dice game, the records.
-  tumbla::Call call(host->pc(), link);
-  tumbla::Game game;
-  tumbla::Records records;
-  tumbla::startUp(call, game, records, params);
+  // On the heap, so that main's frame is small: the stack below a waiting
+  // node's frames is given back, with the pages the start-up touched there.
+  auto call = std::make_unique<tumbla::Call>(host->pc(), *link);
+  auto game = std::make_unique<tumbla::Game>();
+  auto records = std::make_unique<tumbla::Records>();
+  tumbla::startUp(*call, *game, *records, params);
 }

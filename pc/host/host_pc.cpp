@@ -10,6 +10,7 @@
 #include "pc/host/host_keyboard.h"
 #include "pc/host/link_setting.h"
 #include "pc/host/link_wiring.h"
+#include "pc/host/memory_release.h"
 #include "pc/host/presenter.h"
 #include "pc/host/system_log.h"
 #include "pc/machine/machine.h"
@@ -39,6 +40,7 @@ HostPc::~HostPc() {
 }
 
 std::unique_ptr<HostPc> HostPc::start(std::string& error, const char* program) {
+  shapeHeapForWaiting();
   std::unique_ptr<HostPc> host(new HostPc());
   Parts& p = *host->parts_;
 

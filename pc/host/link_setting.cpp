@@ -1,5 +1,9 @@
 #include "pc/host/link_setting.h"
 
+#ifdef PC_HAVE_LIBTELNET
+#include "pc/host/telnet_library.h"
+#endif
+
 #include <charconv>
 
 namespace pc {
@@ -72,6 +76,10 @@ bool parseLinkSetting(std::string_view name, std::string_view value, LinkSetting
   if (setting.telnet && !telnetAvailable()) {
     return fail(name, value, "this program was built without telnet framing (libtelnet)", error);
   }
+#ifdef PC_HAVE_LIBTELNET
+  std::string unloadable;
+  if (setting.telnet && telnetLibrary(&unloadable) == nullptr) return fail(name, value, unloadable, error);
+#endif
 
   const std::size_t colon = wiring.find(':');
   const std::string_view kind = wiring.substr(0, colon);

@@ -3,7 +3,7 @@
 #include <string>
 
 #ifdef PC_HAVE_LIBTELNET
-#include <libtelnet.h>
+#include "pc/host/telnet_library.h"
 #endif
 
 namespace pc {
@@ -26,6 +26,7 @@ const telnet_telopt_t kOptions[] = {
 struct TelnetFraming::State {
   Sink toWire;
   Sink toCaller;
+  const TelnetLibrary* library = telnetLibrary();
   telnet_t* telnet = nullptr;
   bool afterCr = false;  // the last data byte was CR
   std::string data;
@@ -60,24 +61,31 @@ struct TelnetFraming::State {
 TelnetFraming::TelnetFraming(Sink toWire, Sink toCaller) : state_(std::make_unique<State>()) {
   state_->toWire = std::move(toWire);
   state_->toCaller = std::move(toCaller);
-  state_->telnet = telnet_init(kOptions, &State::onEvent, 0, state_.get());
+  // The link's setting was refused when the library cannot be loaded.
+  if (state_->library != nullptr) state_->telnet = state_->library->init(kOptions, &State::onEvent, 0, state_.get());
 }
 
 TelnetFraming::~TelnetFraming() {
-  if (state_->telnet != nullptr) telnet_free(state_->telnet);
+  if (state_->telnet != nullptr) state_->library->free(state_->telnet);
 }
 
 void TelnetFraming::start() {
-  telnet_negotiate(state_->telnet, TELNET_WILL, TELNET_TELOPT_BINARY);
-  telnet_negotiate(state_->telnet, TELNET_DO, TELNET_TELOPT_BINARY);
-  telnet_negotiate(state_->telnet, TELNET_WILL, TELNET_TELOPT_ECHO);
-  telnet_negotiate(state_->telnet, TELNET_WILL, TELNET_TELOPT_SGA);
-  telnet_negotiate(state_->telnet, TELNET_DO, TELNET_TELOPT_SGA);
+  if (state_->telnet == nullptr) return;
+  const auto negotiate = state_->library->negotiate;
+  negotiate(state_->telnet, TELNET_WILL, TELNET_TELOPT_BINARY);
+  negotiate(state_->telnet, TELNET_DO, TELNET_TELOPT_BINARY);
+  negotiate(state_->telnet, TELNET_WILL, TELNET_TELOPT_ECHO);
+  negotiate(state_->telnet, TELNET_WILL, TELNET_TELOPT_SGA);
+  negotiate(state_->telnet, TELNET_DO, TELNET_TELOPT_SGA);
 }
 
-void TelnetFraming::fromWire(const char* bytes, std::size_t count) { telnet_recv(state_->telnet, bytes, count); }
+void TelnetFraming::fromWire(const char* bytes, std::size_t count) {
+  if (state_->telnet != nullptr) state_->library->recv(state_->telnet, bytes, count);
+}
 
-void TelnetFraming::send(const char* bytes, std::size_t count) { telnet_send(state_->telnet, bytes, count); }
+void TelnetFraming::send(const char* bytes, std::size_t count) {
+  if (state_->telnet != nullptr) state_->library->send(state_->telnet, bytes, count);
+}
 
 #else  // without libtelnet the setting refuses ",telnet"; this keeps the link code whole
 

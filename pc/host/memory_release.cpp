@@ -25,11 +25,20 @@ std::uintptr_t stackLimit() {
   return limit;
 }
 
-// What is left alone below the caller's frame: room for the calls made
-// from here and for a signal handler, which may run on this stack meanwhile.
-constexpr std::uintptr_t kStackKept = 16 * 1024;
+// What is left alone below the caller's frame: its own few locals and the
+// return address of the madvise call. A signal handler that runs later
+// builds its frame below the stack pointer then, on pages the kernel maps
+// afresh, so it needs no room kept for it.
+constexpr std::uintptr_t kStackKept = 2048;
 
 }  // namespace
+
+void shapeHeapForWaiting() {
+  // Below this, the answer's own buffers (an encoded screen is up to about
+  // 18 KB) stay on the heap and cost no system calls.
+  constexpr int kOwnPagesFrom = 32 * 1024;
+  ::mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
+}
 
 void releaseIdleMemory() {
   ::malloc_trim(0);

@@ -6,6 +6,13 @@
 
 namespace pc {
 
+// Sets the heap up for a program that mostly waits: an allocation as large
+// as a link's output batch gets pages of its own, which hold only what is
+// written into them and go back to the host when it is freed, instead of
+// reusing heap pages earlier work left dirty. Called before the PC's parts
+// are made.
+void shapeHeapForWaiting();
+
 // Gives the free heap and the stack below the caller's frame back to the
 // host; the next burst of work takes fresh pages as it touches them.
 void releaseIdleMemory();

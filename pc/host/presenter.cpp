@@ -195,7 +195,14 @@ void Presenter::flushOut() {
       break;  // the terminal is gone (hung up): nothing to show it on
     }
   }
-  out_.clear();
+  // A whole screen's frame is several KB, which a waiting node would hold
+  // until the next one: the next large frame takes fresh room instead.
+  constexpr std::size_t kKeptRoom = 1024;
+  if (out_.capacity() > kKeptRoom) {
+    std::string().swap(out_);
+  } else {
+    out_.clear();
+  }
 }
 
 }  // namespace pc

@@ -81,6 +81,7 @@ class PtyProcess {
   }
   void type(const std::string& keys) { [[maybe_unused]] auto n = ::write(master_, keys.data(), keys.size()); }
   void signal(int sig) { ::kill(pid_, sig); }
+  pid_t pid() const { return pid_; }
   // The host closes its end of the terminal, as a host does when its
   // caller is gone: the kernel hangs the terminal up.
   void closeTerminal() {

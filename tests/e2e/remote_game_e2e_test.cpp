@@ -7,7 +7,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "pc/testing/test_pc.h"
@@ -34,6 +36,12 @@ struct RemoteDoor {
 };
 
 std::string row(const pc::ScreenModel& screen, int r) { return screen.rowText(r); }
+
+// What the process has mapped: /proc/PID/maps.
+std::string mappings(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 bool shows(const pc::ScreenModel& screen, int r, int c, const std::string& text) {
   return screen.text(c, r, static_cast<int>(text.size())) == text;
@@ -105,6 +113,11 @@ TEST(RemoteGame, ALostCallerIsLoggedAndTheDoorEnds) {
     e2e::PtyProcess game(setup.argv(), setup.door.path(), {"PC_COM1=connect:127.0.0.1:" + std::to_string(port)});
     ASSERT_TRUE(caller.accept()) << c.how;
     ASSERT_TRUE(caller.waitForText("Please Select One")) << c.how;
+    // A plain line with no league file loads neither telnet framing nor signing.
+    const std::string mapped = mappings(game.pid());
+    EXPECT_EQ(mapped.find("libtelnet"), std::string::npos) << c.how;
+    EXPECT_EQ(mapped.find("libz."), std::string::npos) << c.how;
+    EXPECT_EQ(mapped.find("libsodium"), std::string::npos) << c.how;
     c.leave(caller, game);
     EXPECT_EQ(game.wait(), 0) << c.how;
     const std::string log = setup.door.read("tumbla.log");
@@ -129,6 +142,7 @@ TEST(RemoteGame, ATelnetCallerDialsADoorThatListens) {
   ASSERT_TRUE(caller.waitForText("Please Select One")) << caller.screen().dump();
   EXPECT_EQ(commands.substr(0, 15), std::string("\xFF\xFB\x00\xFF\xFD\x00\xFF\xFB\x01\xFF\xFB\x03\xFF\xFD\x03", 15))
       << "the door offered binary, echo and no go-ahead";
+  EXPECT_NE(mappings(game.pid()).find("libtelnet"), std::string::npos) << "loaded for the ,telnet line";
   caller.type("e\r\n");  // a telnet Enter after the key does no harm
   EXPECT_TRUE(caller.waitForEnd());
   EXPECT_NE(caller.received().find("Now returning you to..."), std::string::npos);

@@ -61,6 +61,37 @@ TEST(LeagueFile, NoFileIsNoLeague) {
   EXPECT_EQ(readLeagueFile(door.path(), config, failure), LeagueFileState::absent);
 }
 
+// A relative folder is found from the door directory, its path tidied by
+// its text alone; an absolute one stays as written.
+TEST(LeagueFile, FoldersAreFoundFromTheDoorDirectory) {
+  const std::string key(64, 'a');
+  const struct {
+    std::string door, folder, found;
+  } kCases[] = {
+      {"/bbs/door", "in", "/bbs/door/in"},
+      {"/bbs/door", "./in//", "/bbs/door/in/"},
+      {"/bbs/door", "in/./mail/.", "/bbs/door/in/mail/"},
+      {"/bbs/door", "../mail/in", "/bbs/mail/in"},
+      {"/bbs/door", "in/../out", "/bbs/door/out"},
+      {"/bbs/door", "in/..", "/bbs/door/"},
+      {"/bbs/door", "../../../..", "/"},
+      {"door", "../..", ".."},
+      {"door", "..", "."},
+      {"door//", "x/../../y", "y"},
+      {"/bbs/door", "/var/spool/in/../out", "/var/spool/in/../out"},
+  };
+  for (const auto& c : kCases) {
+    LeagueConfig config;
+    config.doorDirectory = c.door;
+    std::string failure;
+    ASSERT_EQ(parseLeagueFile("league L\nboard a\nmember a " + key + " A\nreceive " + c.folder + "\n", config, failure),
+              LeagueFileState::read)
+        << failure;
+    ASSERT_EQ(config.receives.size(), 1u);
+    EXPECT_EQ(config.receives[0], c.found) << c.door << " + " << c.folder;
+  }
+}
+
 TEST(LeagueFile, NamesLoseTheirControlCharacters) {
   const std::string key(64, 'a');
   LeagueConfig config;
