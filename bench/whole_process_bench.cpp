@@ -309,8 +309,17 @@ bool learn(const Options& o, Answers& a) {
 }
 
 // System calls a process makes per answer: strace attached while the
-// bench sends `cycles` H and Enter (two answers each); -1 without strace.
+// bench sends `cycles` H and Enter (two answers each), well within the
+// second after which a waiting node gives memory back; -1 without strace.
 double syscallsPerAnswer(Node& node, const Answers& a, int cycles) {
+  // One cycle first: the node's first top ten reads the player file, which
+  // every later one finds unchanged.
+  std::string warm;
+  node.send('H');
+  if (!node.readBytes(a.topTen.size(), warm)) return -1;
+  warm.clear();
+  node.send('\r');
+  if (!node.readBytes(a.board.size(), warm)) return -1;
   char pattern[] = "/tmp/tumbla-bench-strace-XXXXXX";
   const int fd = ::mkstemp(pattern);
   ::close(fd);
