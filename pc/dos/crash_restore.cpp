@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,7 +12,7 @@ namespace pc::crash {
 
 namespace {
 
-enum class Kind { terminalMode, descriptorFlags, modemLines };
+enum class Kind { terminalMode, descriptorFlags, modemLines, receiveTimeout };
 
 struct Slot {
   volatile std::sig_atomic_t used;
@@ -19,12 +20,13 @@ struct Slot {
   int fd;
   int value;  // the flags or the modem bits
   termios mode;
+  timeval timeout;
 };
 
 constexpr int kSlots = 16;
 Slot gSlots[kSlots] = {};
 
-int keep(Kind kind, int fd, int value, const termios* mode) {
+int keep(Kind kind, int fd, int value, const termios* mode, const timeval* timeout = nullptr) {
   for (int i = 0; i < kSlots; ++i) {
     Slot& slot = gSlots[i];
     if (slot.used) continue;
@@ -32,6 +34,7 @@ int keep(Kind kind, int fd, int value, const termios* mode) {
     slot.fd = fd;
     slot.value = value;
     if (mode != nullptr) slot.mode = *mode;
+    if (timeout != nullptr) slot.timeout = *timeout;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     slot.used = 1;
     return i;
@@ -48,6 +51,8 @@ int keepDescriptorFlags(int fd, int flags) { return keep(Kind::descriptorFlags, 
 int keepModemLines(int fd, int modemBits) {
   return keep(Kind::modemLines, fd, modemBits & (TIOCM_DTR | TIOCM_RTS), nullptr);
 }
+
+int keepReceiveTimeout(int fd, const timeval& timeout) { return keep(Kind::receiveTimeout, fd, 0, nullptr, &timeout); }
 
 void forget(int slot) {
   if (slot >= 0 && slot < kSlots) gSlots[slot].used = 0;
@@ -73,6 +78,9 @@ void restoreAll() {
         if (down != 0) ::ioctl(slot.fd, TIOCMBIC, &down);
         break;
       }
+      case Kind::receiveTimeout:
+        ::setsockopt(slot.fd, SOL_SOCKET, SO_RCVTIMEO, &slot.timeout, sizeof slot.timeout);
+        break;
     }
   }
 }

@@ -153,6 +153,13 @@ int ExitChain::signalWakeFd() {
   return gWakePipe[0];
 }
 
+bool ExitChain::signalPending() {
+  for (int signal : kCaughtSignals) {
+    if (gPending[signal]) return true;
+  }
+  return false;
+}
+
 void ExitChain::raisePending(int signal) {
   ensureWakePipe();  // so that the next wait sees it, as it sees a real signal
   onCaughtSignal(signal);

@@ -49,6 +49,9 @@ class ExitChain {
 
   // A descriptor that turns readable when a signal arrives, for poll().
   static int signalWakeFd();
+  // Whether a caught signal waits for checkSignals(): a wait that cannot
+  // watch the descriptor above looks here before it blocks.
+  static bool signalPending();
   // Makes a signal pending as if the host had sent it (tests).
   static void raisePending(int signal);
 

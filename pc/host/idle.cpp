@@ -30,7 +30,7 @@ void HostIdle::waitUntil(std::int64_t deadlineMs, bool wakeOnKey) {
       // A second after the last input, with nothing come meanwhile, the
       // work it brought is over: what it left is given back for the wait.
       if (workSinceRelease_ && (deadlineMs == kNoDeadline || deadlineMs - clock_.monotonicMs() > kQuietMs)) {
-        if (pollUntil(clock_.monotonicMs() + kQuietMs, wakeOnKey)) return;
+        if (waitQuiet(deadlineMs, wakeOnKey)) return;
         releaseIdleMemory();
         workSinceRelease_ = false;
       }
@@ -49,6 +49,48 @@ void HostIdle::waitUntil(std::int64_t deadlineMs, bool wakeOnKey) {
     }
     if (pollUntil(frameDueMs_, wakeOnKey)) return;
   }
+}
+
+// Keys that come less than a second apart each cost the socket's read and
+// the answer's write, the least a caller's key can cost. The read gives up
+// after the quiet second, so a signal that comes between the last look at
+// the pending signals and the read's start (where it cannot interrupt the
+// read) waits at most that second: the rest of the wait is a poll, which
+// sees the signal pipe.
+bool HostIdle::waitQuiet(std::int64_t deadlineMs, bool wakeOnKey) {
+  const std::int64_t quietEndMs = clock_.monotonicMs() + kQuietMs;
+  for (;;) {
+    IdleSource* alone = aloneSource(wakeOnKey);
+    if (alone == nullptr || (deadlineMs != kNoDeadline && deadlineMs - clock_.monotonicMs() < kQuietMs + kQuietLateMs))
+      return pollUntil(quietEndMs, wakeOnKey);
+    if (takeSignals()) return true;
+    const IdleSource::AloneWait result = alone->waitAlone(static_cast<int>(kQuietMs));
+    if (takeSignals()) return true;
+    if (result == IdleSource::AloneWait::timedOut) return false;
+    if (result == IdleSource::AloneWait::came) {
+      workSinceRelease_ = true;
+      return true;
+    }
+    // Stopped and continued (SIGSTOP, a debugger attaching): the quiet second
+    // starts again, which costs nothing but a later give-back.
+  }
+}
+
+bool HostIdle::takeSignals() {
+  if (!ExitChain::signalPending()) return false;
+  exits_.checkSignals();
+  return true;
+}
+
+IdleSource* HostIdle::aloneSource(bool wakeOnKey) const {
+  if (wakeOnKey && keyboardFd_ >= 0) return nullptr;
+  IdleSource* alone = nullptr;
+  for (IdleSource* source : sources_) {
+    if (source->pollFd() < 0) continue;
+    if (alone != nullptr) return nullptr;
+    alone = source;
+  }
+  return alone != nullptr && alone->canWaitAlone() ? alone : nullptr;
 }
 
 bool HostIdle::pollUntil(std::int64_t untilMs, bool wakeOnKey) {

@@ -23,6 +23,18 @@ class IdleSource {
   virtual void onReady(short revents) = 0;  // after poll() reported the descriptor
   // Before the PC sleeps: a link writes what the program sent meanwhile.
   virtual void beforeWait() {}
+  // Whether the source, when it is all there is to watch, can wait by
+  // itself in one blocking read that gives up after a timeout (a socket
+  // with its receive timeout): one system call instead of a poll and a
+  // read. Such a read ends early on a signal, which the wait then takes.
+  virtual bool canWaitAlone() const { return false; }
+  enum class AloneWait { came, timedOut, interrupted };
+  // Waits that way for at most about `timeoutMs`: until bytes or the line's
+  // end came, the timeout passed, or a signal (or a stop) interrupted it.
+  virtual AloneWait waitAlone(int timeoutMs) {
+    (void)timeoutMs;
+    return AloneWait::timedOut;
+  }
 };
 
 class Idle : public HaltWait {
@@ -42,6 +54,8 @@ class Idle : public HaltWait {
 };
 
 // The host: one poll() over the keyboard, the sources and the signal pipe.
+// Where one socket is all there is to watch, the quiet second after input
+// is waited for in the socket's own blocking read instead (see waitQuiet).
 // The sysop's screen is drawn once the PC has waited a frame since its
 // first change the screen does not show yet: keys that come close together
 // are each answered at once, and the screens they brought are drawn
@@ -63,6 +77,16 @@ class HostIdle final : public Idle {
   static constexpr std::int64_t kFrameMs = 20;
   static constexpr std::int64_t kQuietMs = 1000;  // after the last input: the work it brought is over
   static constexpr std::int64_t kNoFrame = -1;
+  // A socket's timeout may end up to an eighth late and a tick more (the
+  // kernel's timer wheel): the quiet second is waited for in a socket's read
+  // only when the wait goes on at least this long after it.
+  static constexpr std::int64_t kQuietLateMs = kQuietMs / 4;
+  // Waits the quiet second; false when nothing came.
+  bool waitQuiet(std::int64_t deadlineMs, bool wakeOnKey);
+  // Takes a caught signal that waits; false when none does.
+  bool takeSignals();
+  // The one source to watch when it can wait by itself; nullptr otherwise.
+  IdleSource* aloneSource(bool wakeOnKey) const;
   // Waits until `untilMs` (kNoDeadline: no limit); false when nothing came.
   bool pollUntil(std::int64_t untilMs, bool wakeOnKey);
   bool pollOnce(int timeoutMs, bool wakeOnKey);

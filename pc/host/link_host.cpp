@@ -28,6 +28,7 @@ namespace {
 constexpr std::size_t kOutputBatch = 32 * 1024;
 // The link reads no further ahead of the UART than this.
 constexpr std::size_t kInputAhead = 4096;
+constexpr std::size_t kReadChunk = 4096;
 
 struct SpeedEntry {
   long bps;
@@ -91,6 +92,8 @@ class HostLink::Watch final : public IdleSource {
   void beforeWait() override {
     if (reading_) link_.flushBeforeWait();  // once per link
   }
+  bool canWaitAlone() const override { return reading_ && link_.canWaitAlone(); }
+  AloneWait waitAlone(int timeoutMs) override { return link_.waitAlone(timeoutMs); }
 
  private:
   HostLink& link_;
@@ -184,12 +187,11 @@ bool HostLink::open(std::string& error) {
       connected_ = deviceLines_.dcd;
     }
   }
-  for (int fd : {options_.readFd, options_.writeFd}) {
-    if (isSocket(fd)) {
-      const int on = 1;
-      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);  // fails harmlessly on a local socket
-    }
-  }
+  // Fails harmlessly on a local socket.
+  const int on = 1;
+  if (readSocket_) ::setsockopt(options_.readFd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  if (writeSocket_ && options_.writeFd != options_.readFd)
+    ::setsockopt(options_.writeFd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   if (telnet_) telnet_->start();
   return true;
 }
@@ -248,27 +250,75 @@ void HostLink::checkModemLines() {
   changed();
 }
 
+// Only a socket can wait by itself: its read gives up after the receive
+// timeout. Output that is still waiting needs the poll that sees room again.
+bool HostLink::canWaitAlone() const {
+  return readSocket_ && !receiveTimeoutRefused_ && connected_ && !finished_ && in_.size() < kInputAhead &&
+         !outputPending();
+}
+
+// One blocking read. A caller who sent a key and hung up is found gone at
+// the next wait's read, which returns at once.
+IdleSource::AloneWait HostLink::waitAlone(int timeoutMs) {
+  if (!setReceiveTimeout(timeoutMs)) return IdleSource::AloneWait::timedOut;  // the poll takes over
+  char buffer[kReadChunk];
+  const ssize_t n = ::recv(options_.readFd, buffer, sizeof buffer, 0);
+  if (n < 0 && errno == EINTR) return IdleSource::AloneWait::interrupted;
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return IdleSource::AloneWait::timedOut;
+  if (take(n, buffer) && static_cast<std::size_t>(n) == sizeof buffer) readInput(false);
+  changed();
+  return IdleSource::AloneWait::came;
+}
+
+// Set only when it changes: the wait asks for the same quiet second every
+// time. The timeout belongs to the socket, which an inherited descriptor
+// shares with the BBS: the one found is put back at the end, and by a crash.
+bool HostLink::setReceiveTimeout(int timeoutMs) {
+  if (timeoutMs == receiveTimeoutMs_) return true;
+  const int fd = options_.readFd;
+  if (!receiveTimeoutKept_ && !options_.ownsFds) {
+    socklen_t size = sizeof foundReceiveTimeout_;
+    if (::getsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &foundReceiveTimeout_, &size) != 0) foundReceiveTimeout_ = {};
+    crashSlots_.push_back(crash::keepReceiveTimeout(fd, foundReceiveTimeout_));
+    receiveTimeoutKept_ = true;
+  }
+  // A zero timeout would be none at all: the shortest is a microsecond.
+  const timeval timeout{timeoutMs / 1000, timeoutMs > 0 ? (timeoutMs % 1000) * 1000 : 1};
+  // A socket that refuses it would make the read wait without a limit.
+  if (::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) != 0) {
+    receiveTimeoutRefused_ = true;
+    return false;
+  }
+  receiveTimeoutMs_ = timeoutMs;
+  return true;
+}
+
 void HostLink::readInput(bool endBehind) {
-  char buffer[4096];
+  char buffer[kReadChunk];
   while (connected_ && in_.size() < kInputAhead) {
     const ssize_t n = readSocket_ ? ::recv(options_.readFd, buffer, sizeof buffer, MSG_DONTWAIT)
                                   : ::read(options_.readFd, buffer, sizeof buffer);
-    if (n > 0) {
-      if (telnet_) {
-        passOn();  // what the program sent goes before any answer to the caller's telnet
-        telnet_->fromWire(buffer, static_cast<std::size_t>(n));
-      } else {
-        toCaller(buffer, static_cast<std::size_t>(n));
-      }
-      // A short read took all there is; only an end behind it needs the
-      // read that finds it now.
-      if (static_cast<std::size_t>(n) < sizeof buffer && !endBehind) return;
-      continue;
-    }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-    lose();  // end of file, or EIO, ECONNRESET and the like
+    if (!take(n, buffer)) return;
+    // A short read took all there is; only an end behind it needs the
+    // read that finds it now.
+    if (static_cast<std::size_t>(n) < sizeof buffer && !endBehind) return;
   }
+}
+
+bool HostLink::take(ssize_t n, const char* buffer) {
+  if (n <= 0) {
+    lose();  // end of file, or EIO, ECONNRESET and the like
+    return false;
+  }
+  if (telnet_) {
+    passOn();  // what the program sent goes before any answer to the caller's telnet
+    telnet_->fromWire(buffer, static_cast<std::size_t>(n));
+  } else {
+    toCaller(buffer, static_cast<std::size_t>(n));
+  }
+  return true;
 }
 
 std::size_t HostLink::batched() const { return batch_ ? static_cast<std::size_t>(lentNext() - batch_.get()) : 0; }
@@ -439,6 +489,8 @@ void HostLink::finish(int timeoutMs) {
     if (it->flags >= 0) ::fcntl(it->fd, F_SETFL, it->flags);
   }
   saved_.clear();
+  if (receiveTimeoutKept_)
+    ::setsockopt(options_.readFd, SOL_SOCKET, SO_RCVTIMEO, &foundReceiveTimeout_, sizeof foundReceiveTimeout_);
   for (int slot : crashSlots_) crash::forget(slot);
   crashSlots_.clear();
   if (options_.ownsFds) {

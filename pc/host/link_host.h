@@ -12,6 +12,9 @@
 // The caller is gone on end of file, a hang-up, a reset or an I/O error, on
 // SIGHUP, and on a serial device when the carrier detect line drops.
 
+#include <sys/time.h>
+#include <sys/types.h>
+
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -43,7 +46,8 @@ class HostLink final : public Link {
   HostLink& operator=(const HostLink&) = delete;
 
   // Takes the descriptors over: non-blocking, a terminal in raw mode, no
-  // Nagle delay on TCP; on a serial device the carrier is watched.
+  // Nagle delay on TCP; on a serial device the carrier is watched. A
+  // socket's receive timeout is set once the PC first waits in its read.
   // Everything changed is noted for finish(). Fails with a message.
   bool open(std::string& error);
   // The serial device's speed and modem-control lines as found (the UART
@@ -76,7 +80,12 @@ class HostLink final : public Link {
   void service(short revents, bool reading);
   void flushBeforeWait();
   void checkModemLines();
+  bool canWaitAlone() const;
+  IdleSource::AloneWait waitAlone(int timeoutMs);
+  bool setReceiveTimeout(int timeoutMs);
   void readInput(bool endBehind);
+  // What one read brought; false when the line is gone.
+  bool take(ssize_t n, const char* buffer);
   void writeOutput();
   std::size_t batched() const;
   void relend(std::size_t size);
@@ -109,6 +118,12 @@ class HostLink final : public Link {
   bool appliedOnce_ = false;
   std::int64_t modemCheckedMs_ = 0;
   long deviceSpeed_ = 0;
+  // The socket's receive timeout this link set (-1: none), and the one it
+  // found there, put back at the end.
+  int receiveTimeoutMs_ = -1;
+  bool receiveTimeoutKept_ = false;
+  bool receiveTimeoutRefused_ = false;  // then the link waits in the poll only
+  timeval foundReceiveTimeout_{};
 };
 
 }  // namespace pc

@@ -14,6 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -235,6 +236,100 @@ TEST_F(HostLinkTest, AConnectionResetDropsTheCarrier) {
   tcp.caller = -1;
   service();
   EXPECT_FALSE(port.carrierPresent());
+}
+
+// With nothing else to watch, a key is waited for in the socket's own read.
+// Whatever the caller does, the wait ends with it, long before the read's
+// timeout (the quiet second) and the wait's deadline (a minute), and the
+// answer leaves before the next wait.
+TEST_F(HostLinkTest, AWaitInTheSocketsReadEndsWithWhatTheCallerDoes) {
+  struct Case {
+    const char* how;
+    const char* options;
+    std::function<void(int caller)> act;
+    std::string keys;  // what reaches the ring
+    bool gone;         // the carrier drops with the wait
+    bool goneAfterAnswer;
+  } cases[] = {
+      {"a key", "", [](int caller) { put(caller, "s\r"); }, "s\r", false, false},
+      {"a telnet command and a key", ",telnet", [](int caller) { put(caller, "\xFF\xFD\x01s\r\n"s); }, "s\r", false,
+       false},
+      {"the end", "", [](int caller) { ::shutdown(caller, SHUT_WR); }, "", true, true},
+      {"a reset", "", [](int caller) { ::shutdown(caller, SHUT_RDWR); }, "", true, true},
+      {"SIGHUP", "", [](int) { ExitChain::raisePending(SIGHUP); }, "", true, true},
+      // The end behind a key is found at the next wait's read, at once.
+      {"a key and the end", "",
+       [](int caller) {
+         put(caller, "q");
+         ::shutdown(caller, SHUT_WR);
+       },
+       "q", false, true},
+  };
+  for (const Case& c : cases) {
+    if (std::string(c.options) == ",telnet" && !telnetAvailable()) continue;
+    wiring.reset();
+    const int caller = socketCaller(c.options);
+    ASSERT_GE(caller, 0);
+    service();
+    drain(caller);  // a telnet line's offers
+    c.act(caller);
+    const auto start = std::chrono::steady_clock::now();
+    std::string keys;
+    do {
+      idle.waitUntil(clock.monotonicMs() + 60000);
+      keys += received();
+    } while (keys.size() < c.keys.size() && port.carrierPresent());
+    EXPECT_EQ(keys, c.keys) << c.how;
+    EXPECT_EQ(port.carrierPresent(), !c.gone) << c.how;
+    if (!c.gone) {
+      port.sendBytes("ok");
+      if (!c.goneAfterAnswer) put(caller, "x");  // the next key
+      idle.waitUntil(clock.monotonicMs() + 60000);
+      EXPECT_EQ(drain(caller).substr(0, 2), "ok") << c.how;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << c.how;
+    EXPECT_EQ(port.carrierPresent(), !c.goneAfterAnswer) << c.how;
+    port.closePort();
+  }
+}
+
+// A signal that comes while the read waits ends it at once (the handler is
+// installed without SA_RESTART). One that comes after the wait's last look
+// at the pending signals and before the read begins cannot interrupt it:
+// the read's own timeout, the quiet second, bounds how long that one waits.
+TEST_F(HostLinkTest, ASignalEndsTheWaitInTheSocketsRead) {
+  TcpPair tcp;
+  timeval bbs{7, 0};  // the BBS's own receive timeout on the socket it passes on
+  ::setsockopt(tcp.door, SOL_SOCKET, SO_RCVTIMEO, &bbs, sizeof bbs);
+  ASSERT_TRUE(wire({{"PC_COM1", "fd:" + std::to_string(tcp.door)}}));
+  exits.catchSignals("host_link_test");
+  const pthread_t waiter = ::pthread_self();
+  std::atomic<bool> ended{false};
+  std::thread bbsHangsUp([&] {
+    while (!ended) {
+      ::pthread_kill(waiter, SIGHUP);
+      std::this_thread::yield();
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  idle.waitUntil(clock.monotonicMs() + 60000);
+  ended = true;
+  bbsHangsUp.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_FALSE(port.carrierPresent());
+  exits.checkSignals();  // those sent after the wait ended
+
+  timeval during{};
+  socklen_t size = sizeof during;
+  ::getsockopt(tcp.door, SOL_SOCKET, SO_RCVTIMEO, &during, &size);
+  EXPECT_LE(during.tv_sec * 1000 + during.tv_usec / 1000, 1000) << "the longest a signal can wait unseen";
+  EXPECT_GT(during.tv_sec * 1000 + during.tv_usec / 1000, 0) << "0 would be no timeout at all";
+  wiring.reset();
+  timeval after{};
+  size = sizeof after;
+  ::getsockopt(tcp.door, SOL_SOCKET, SO_RCVTIMEO, &after, &size);
+  EXPECT_EQ(after.tv_sec, 7) << "the BBS's socket as it was found";
+  EXPECT_EQ(after.tv_usec, 0);
 }
 
 TEST_F(HostLinkTest, SighupWithNoPortDrivenEndsTheProgram) {
