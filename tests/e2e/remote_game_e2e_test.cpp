@@ -47,6 +47,35 @@ bool shows(const pc::ScreenModel& screen, int r, int c, const std::string& text)
   return screen.text(c, r, static_cast<int>(text.size())) == text;
 }
 
+// The caller's whole game, from the menu's S to the door letting the line go.
+void playWholeGame(e2e::TcpCaller& caller) {
+  caller.type("s");
+  ASSERT_TRUE(caller.waitForText("Roll...")) << caller.screen().dump();
+  caller.type("\r");
+  for (int turn = 1; turn <= 13; ++turn) {
+    // Dice 1 and 4 down and rolled, the third roll with every die held,
+    // then category `turn` counted from Ones; Y answers a zero prompt and
+    // is ignored anywhere else. One turn's keys at a time: a line is no
+    // place to type a whole game ahead.
+    ASSERT_TRUE(caller.waitFor([&](const pc::ScreenModel& s) { return shows(s, 21, 12, std::to_string(turn)); }))
+        << "turn " << turn << "\n"
+        << caller.screen().dump();
+    caller.markSeen();
+    caller.type("26662\r\r" + std::string(turn - 1, '2') + "\rY");
+  }
+  ASSERT_TRUE(caller.waitForText("to see High Scores.")) << caller.screen().dump();
+  EXPECT_NE(caller.received().find("Points"), std::string::npos);
+}
+
+void leaveAfterTheGame(e2e::TcpCaller& caller) {
+  caller.markSeen();
+  caller.type("\r");
+  ASSERT_TRUE(caller.waitForText("\x1b[")) << "the top ten";
+  caller.type("\r");
+  EXPECT_TRUE(caller.waitForEnd()) << "the door lets the line go";
+  EXPECT_NE(caller.received().find("Now returning you to..."), std::string::npos);
+}
+
 TEST(RemoteGame, ACallerPlaysAWholeGameOverTcpWhileTheSysopWatches) {
   RemoteDoor setup;
   e2e::TcpCaller caller;
@@ -67,33 +96,31 @@ TEST(RemoteGame, ACallerPlaysAWholeGameOverTcpWhileTheSysopWatches) {
   const pc::ScreenModel local = e2e::renderedScreen(game.output());
   for (int r = 1; r <= 23; ++r) EXPECT_EQ(row(local, r), row(caller.screen(), r)) << "row " << r;
 
-  caller.type("s");
-  ASSERT_TRUE(caller.waitForText("Roll...")) << caller.screen().dump();
-  caller.type("\r");
-  for (int turn = 1; turn <= 13; ++turn) {
-    // Dice 1 and 4 down and rolled, the third roll with every die held,
-    // then category `turn` counted from Ones; Y answers a zero prompt and
-    // is ignored anywhere else. One turn's keys at a time: a line is no
-    // place to type a whole game ahead.
-    ASSERT_TRUE(caller.waitFor([&](const pc::ScreenModel& s) { return shows(s, 21, 12, std::to_string(turn)); }))
-        << "turn " << turn << "\n"
-        << caller.screen().dump();
-    caller.markSeen();
-    caller.type("26662\r\r" + std::string(turn - 1, '2') + "\rY");
-  }
-  ASSERT_TRUE(caller.waitForText("to see High Scores.")) << caller.screen().dump();
-  EXPECT_NE(caller.received().find("Points"), std::string::npos);
+  playWholeGame(caller);
   ASSERT_TRUE(game.waitFor("to see High Scores.")) << game.output();
   const pc::ScreenModel localEnd = e2e::renderedScreen(game.output());
   for (int r = 8; r <= 9; ++r) EXPECT_EQ(row(localEnd, r), row(caller.screen(), r)) << "points box row " << r;
 
-  caller.markSeen();
-  caller.type("\r");
-  ASSERT_TRUE(caller.waitForText("\x1b[")) << "the top ten";
-  caller.type("\r");
-  EXPECT_TRUE(caller.waitForEnd()) << "the door lets the line go";
-  EXPECT_NE(caller.received().find("Now returning you to..."), std::string::npos);
+  leaveAfterTheGame(caller);
   EXPECT_EQ(game.wait(), 0);
+  EXPECT_NE(setup.door.read("tumbla.dat").find("JOHN SAMPLE"), std::string::npos) << "the game was recorded";
+  EXPECT_EQ(setup.door.read("tumbla.log"), "") << "no carrier was lost";
+}
+
+// With no sysop's screen the line is all the door watches: it waits for each
+// key in the socket's own read.
+TEST(RemoteGame, ACallerPlaysAWholeGameOverTcpWithNoSysopScreen) {
+  RemoteDoor setup;
+  e2e::TcpCaller caller;
+  const int port = caller.listen();
+  e2e::PtyProcess game(setup.argv(), setup.door.path(),
+                       {"PC_COM1=connect:127.0.0.1:" + std::to_string(port), "PC_CONSOLE=none"});
+  ASSERT_TRUE(caller.accept());
+  ASSERT_TRUE(caller.waitForText("Please Select One")) << caller.screen().dump();
+  playWholeGame(caller);
+  leaveAfterTheGame(caller);
+  EXPECT_EQ(game.wait(), 0);
+  EXPECT_EQ(game.output().find("Please Select One"), std::string::npos) << "nothing on the terminal";
   EXPECT_NE(setup.door.read("tumbla.dat").find("JOHN SAMPLE"), std::string::npos) << "the game was recorded";
   EXPECT_EQ(setup.door.read("tumbla.log"), "") << "no carrier was lost";
 }
@@ -106,48 +133,74 @@ TEST(RemoteGame, ALostCallerIsLoggedAndTheDoorEnds) {
       {"the caller closes the connection", [](e2e::TcpCaller& c, e2e::PtyProcess&) { c.hangUp(); }},
       {"the BBS sends SIGHUP", [](e2e::TcpCaller&, e2e::PtyProcess& g) { g.signal(SIGHUP); }},
   };
-  for (const Case& c : cases) {
+  // With the sysop's screen the door waits in a poll over the line and the
+  // keyboard; without, in the line's own read.
+  for (const char* console : {"PC_CONSOLE=tty", "PC_CONSOLE=none"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(console);
+      RemoteDoor setup;
+      e2e::TcpCaller caller;
+      const int port = caller.listen();
+      e2e::PtyProcess game(setup.argv(), setup.door.path(),
+                           {"PC_COM1=connect:127.0.0.1:" + std::to_string(port), console});
+      ASSERT_TRUE(caller.accept()) << c.how;
+      ASSERT_TRUE(caller.waitForText("Please Select One")) << c.how;
+      // A plain line with no league file loads neither telnet framing nor signing.
+      const std::string mapped = mappings(game.pid());
+      EXPECT_EQ(mapped.find("libtelnet"), std::string::npos) << c.how;
+      EXPECT_EQ(mapped.find("libz."), std::string::npos) << c.how;
+      EXPECT_EQ(mapped.find("libsodium"), std::string::npos) << c.how;
+      c.leave(caller, game);
+      EXPECT_EQ(game.wait(), 0) << c.how;
+      const std::string log = setup.door.read("tumbla.log");
+      std::size_t lines = 0;
+      for (std::size_t at = log.find("\r\n"); at != std::string::npos; at = log.find("\r\n", at + 2)) ++lines;
+      EXPECT_EQ(lines, 6u) << c.how << "\n" << log;
+      EXPECT_NE(log.find("carrier dropped!!"), std::string::npos) << c.how;
+      EXPECT_NE(log.find("by JOHN SAMPLE"), std::string::npos) << c.how;
+    }
+  }
+}
+
+// SIGTERM at the menu ends the door with 143, whichever way it waits.
+TEST(RemoteGame, SigtermAtTheMenuEndsTheDoor) {
+  for (const char* console : {"PC_CONSOLE=tty", "PC_CONSOLE=none"}) {
     RemoteDoor setup;
     e2e::TcpCaller caller;
     const int port = caller.listen();
-    e2e::PtyProcess game(setup.argv(), setup.door.path(), {"PC_COM1=connect:127.0.0.1:" + std::to_string(port)});
-    ASSERT_TRUE(caller.accept()) << c.how;
-    ASSERT_TRUE(caller.waitForText("Please Select One")) << c.how;
-    // A plain line with no league file loads neither telnet framing nor signing.
-    const std::string mapped = mappings(game.pid());
-    EXPECT_EQ(mapped.find("libtelnet"), std::string::npos) << c.how;
-    EXPECT_EQ(mapped.find("libz."), std::string::npos) << c.how;
-    EXPECT_EQ(mapped.find("libsodium"), std::string::npos) << c.how;
-    c.leave(caller, game);
-    EXPECT_EQ(game.wait(), 0) << c.how;
-    const std::string log = setup.door.read("tumbla.log");
-    std::size_t lines = 0;
-    for (std::size_t at = log.find("\r\n"); at != std::string::npos; at = log.find("\r\n", at + 2)) ++lines;
-    EXPECT_EQ(lines, 6u) << c.how << "\n" << log;
-    EXPECT_NE(log.find("carrier dropped!!"), std::string::npos) << c.how;
-    EXPECT_NE(log.find("by JOHN SAMPLE"), std::string::npos) << c.how;
+    e2e::PtyProcess game(setup.argv(), setup.door.path(),
+                         {"PC_COM1=connect:127.0.0.1:" + std::to_string(port), console});
+    ASSERT_TRUE(caller.accept()) << console;
+    ASSERT_TRUE(caller.waitForText("Please Select One")) << console;
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.wait(), 128 + SIGTERM) << console;
+    EXPECT_TRUE(caller.waitForEnd()) << console << ": the door lets the line go";
+    EXPECT_EQ(setup.door.read("tumbla.log"), "") << console << ": no caller was lost";
   }
 }
 
 TEST(RemoteGame, ATelnetCallerDialsADoorThatListens) {
-  RemoteDoor setup;
-  const int port = e2e::freeLoopbackPort();
-  e2e::PtyProcess game(setup.argv(), setup.door.path(),
-                       {"PC_COM1=listen:127.0.0.1:" + std::to_string(port) + ",telnet"});
-  e2e::TcpCaller caller;
-  std::string commands;
-  caller.setFilter([&](const std::string& bytes) { return e2e::withoutTelnet(bytes, commands); });
-  ASSERT_TRUE(caller.dial(port));
-  caller.type(std::string("\xFF\xFD\x01\xFF\xFD\x03\xFF\xFB\x00", 9));  // DO ECHO, DO SGA, WILL BINARY
-  ASSERT_TRUE(caller.waitForText("Please Select One")) << caller.screen().dump();
-  EXPECT_EQ(commands.substr(0, 15), std::string("\xFF\xFB\x00\xFF\xFD\x00\xFF\xFB\x01\xFF\xFB\x03\xFF\xFD\x03", 15))
-      << "the door offered binary, echo and no go-ahead";
-  EXPECT_NE(mappings(game.pid()).find("libtelnet"), std::string::npos) << "loaded for the ,telnet line";
-  caller.type("e\r\n");  // a telnet Enter after the key does no harm
-  EXPECT_TRUE(caller.waitForEnd());
-  EXPECT_NE(caller.received().find("Now returning you to..."), std::string::npos);
-  EXPECT_EQ(game.wait(), 0);
-  EXPECT_EQ(setup.door.read("tumbla.log"), "");
+  for (const char* console : {"PC_CONSOLE=tty", "PC_CONSOLE=none"}) {
+    SCOPED_TRACE(console);
+    RemoteDoor setup;
+    const int port = e2e::freeLoopbackPort();
+    e2e::PtyProcess game(setup.argv(), setup.door.path(),
+                         {"PC_COM1=listen:127.0.0.1:" + std::to_string(port) + ",telnet", console});
+    e2e::TcpCaller caller;
+    std::string commands;
+    caller.setFilter([&](const std::string& bytes) { return e2e::withoutTelnet(bytes, commands); });
+    ASSERT_TRUE(caller.dial(port));
+    caller.type(std::string("\xFF\xFD\x01\xFF\xFD\x03\xFF\xFB\x00", 9));  // DO ECHO, DO SGA, WILL BINARY
+    ASSERT_TRUE(caller.waitForText("Please Select One")) << caller.screen().dump();
+    EXPECT_EQ(commands.substr(0, 15), std::string("\xFF\xFB\x00\xFF\xFD\x00\xFF\xFB\x01\xFF\xFB\x03\xFF\xFD\x03", 15))
+        << "the door offered binary, echo and no go-ahead";
+    EXPECT_NE(mappings(game.pid()).find("libtelnet"), std::string::npos) << "loaded for the ,telnet line";
+    caller.type("e\r\n");  // a telnet Enter after the key does no harm
+    EXPECT_TRUE(caller.waitForEnd());
+    EXPECT_NE(caller.received().find("Now returning you to..."), std::string::npos);
+    EXPECT_EQ(game.wait(), 0);
+    EXPECT_EQ(setup.door.read("tumbla.log"), "");
+  }
 }
 
 TEST(RemoteGame, AWrongWiringIsNamedAndTheDoorEndsAsAFailedStart) {
