@@ -5,6 +5,8 @@
 //
 //   board, key to whole answer   Enter on the top ten to the board's last byte
 //   CPU per answered key         I and N at the menu, the kernel's count of CPU
+//                                (the board and the CPU also with no local
+//                                screen: PC_CONSOLE=none)
 //   segments per answer          TCP data segments of the board's answer
 //   wakes a minute while waiting voluntary context switches at a prompt
 //   64 waiting nodes             their CPU together, share of one core
@@ -389,7 +391,9 @@ struct Samples {
   std::vector<double> rssKb;
 };
 
-enum Side { kDoor = 0, kFloor = 1 };
+// The door with the sysop's screen, the floor, the door with no local screen.
+enum Side { kDoor = 0, kFloor = 1, kBareDoor = 2 };
+constexpr int kSides = 3;
 
 bool measureKeys(Node& node, const Answers& a, const Options& o, Samples& s) {
   for (int i = 0; i < o.boardKeys; ++i) {
@@ -573,18 +577,18 @@ int main(int argc, char** argv) {
   }
   const std::string answerFile = writeAnswerFile(a);
 
-  Samples s[2];
+  Samples s[kSides];
   for (int round = 0; round < o.rounds; ++round) {
-    for (int k = 0; k < 2; ++k) {
-      const Side side = static_cast<Side>((round + k) % 2);  // who goes first alternates
+    for (int k = 0; k < kSides; ++k) {
+      const Side side = static_cast<Side>((round + k) % kSides);  // who goes first turns round
       Node node;
       std::string greeting;
-      const bool up = side == kDoor
-                          ? doorAtMenu(node, o.tumbla)
-                          : node.startFloor(o.floor, answerFile) && node.readBytes(a.menuScreen.size(), greeting);
+      const bool up = side == kFloor
+                          ? node.startFloor(o.floor, answerFile) && node.readBytes(a.menuScreen.size(), greeting)
+                          : doorAtMenu(node, o.tumbla, nullptr, side == kBareDoor ? "PC_CONSOLE=none" : "");
       if (!up || !measureKeys(node, a, o, s[side])) {
         std::fprintf(stderr, "whole_process_bench: round %d of the %s failed\n", round + 1,
-                     side == kDoor ? "door" : "floor");
+                     side == kFloor ? "floor" : "door");
         return 1;
       }
     }
@@ -653,6 +657,8 @@ int main(int argc, char** argv) {
   row("instructions page, key → whole answer, µs", spread(s[kDoor].keyAnswerUs), &pageFloor);
   const Stat cpuFloor = spread(s[kFloor].cpuPerKeyUs);
   row("CPU per answered key at the menu, µs", spread(s[kDoor].cpuPerKeyUs), &cpuFloor);
+  row("board, key → whole answer, no local screen, µs", spread(s[kBareDoor].boardUs), &boardFloor);
+  row("CPU per answered key at the menu, no local screen, µs", spread(s[kBareDoor].cpuPerKeyUs), &cpuFloor);
   const Stat segFloor = spread(s[kFloor].boardSegments);
   row("TCP segments per answer (the board)", spread(s[kDoor].boardSegments), &segFloor);
   const Stat floorCalls{calls[2], calls[2], calls[2]};
