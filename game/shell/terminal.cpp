@@ -112,6 +112,7 @@ void Terminal::startTimeWatch() {
   startDay_ = pc::dayNumber(pc_.clock().date());
   endMinute_ =
       pc::decimalOrZero(digits.left(2)) * 60 + pc::decimalOrZero(digits.view().substr(2, 2)) + info_.timeLimitMinutes();
+  countedMinute_ = kNoMinute;
 }
 
 // The clock's next minute, when the minutes-left count changes, on the
@@ -123,14 +124,17 @@ std::int64_t Terminal::nextMinuteMs() {
 }
 
 void Terminal::updateMinutesLeft() {
-  const CountedString digits = clockDigitsText();
+  const pc::DosTime now = pc_.clock().time();
   // A call that runs past midnight keeps counting down: each day since the
   // start adds a day's minutes, so nobody gains a day of time.
   const long daysSinceStart = static_cast<long>(pc::dayNumber(pc_.clock().date()) - startDay_);
-  const long minuteNow =
-      pc::decimalOrZero(digits.left(2)) * 60 + pc::decimalOrZero(digits.view().substr(2, 2)) + 1440 * daysSinceStart;
-  minutesLeft_ = endMinute_ - minuteNow - 2;
-  minutesLeftText_ = std::to_string(minutesLeft_);
+  const long minuteNow = now.hour * 60L + now.minute + 1440 * daysSinceStart;
+  // Looked at on every key: the count and its text change with the minute.
+  if (minuteNow != countedMinute_) {
+    countedMinute_ = minuteNow;
+    minutesLeft_ = endMinute_ - minuteNow - 2;
+    minutesLeftText_ = std::to_string(minutesLeft_);
+  }
   if (!info_.isLocal() && !link_.carrierPresent()) handleCarrierLoss();
 }
 

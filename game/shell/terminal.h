@@ -5,6 +5,7 @@
 // the drop-file info of the call it serves: local or remote, the time
 // limit, and the caller's name for the carrier log.
 
+#include <climits>
 #include <cstdint>
 #include <string_view>
 
@@ -87,7 +88,9 @@ class Terminal {
   screen::Canvas shownCells_;
   // The same screen drawn over the same terminal again is the same bytes.
   screen::EncodingCache encodings_;
+  static constexpr long kNoMinute = LONG_MIN;
   long endMinute_ = 0;
+  long countedMinute_ = kNoMinute;  // the minute minutesLeft_ was counted in
   long minutesLeft_ = 0;
   std::int64_t startDay_ = 0;
   CountedString minutesLeftText_;

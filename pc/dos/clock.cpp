@@ -36,19 +36,26 @@ std::int64_t dayNumber(const DosDate& date) { return daysFromCivil(date.year, da
 
 // clock_gettime and localtime_r cannot fail for these clocks and a time
 // the system itself gave: their results are not checked.
+const std::tm& HostClock::local(std::time_t second) {
+  if (second != localSecond_) {
+    ::localtime_r(&second, &local_);
+    localSecond_ = second;
+  }
+  return local_;
+}
+
 DosDate HostClock::date() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  const std::tm& now = local(ts.tv_sec);
+  return {now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_wday};
 }
 
 DosTime HostClock::time() {
   timespec ts{};
   ::clock_gettime(CLOCK_REALTIME, &ts);
-  std::tm local{};
-  ::localtime_r(&ts.tv_sec, &local);
-  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ts.tv_nsec / 10000000)};
+  const std::tm& now = local(ts.tv_sec);
+  return {now.tm_hour, now.tm_min, now.tm_sec, static_cast<int>(ts.tv_nsec / 10000000)};
 }
 
 std::int64_t HostClock::monotonicMs() {

@@ -3,6 +3,7 @@
 // Programs read it through Clock so that tests can set it.
 
 #include <cstdint>
+#include <ctime>
 
 namespace pc {
 
@@ -42,6 +43,13 @@ class HostClock final : public Clock {
   DosDate date() override;
   DosTime time() override;
   std::int64_t monotonicMs() override;
+
+ private:
+  // The local time of one second: a program reads the clock several times
+  // a key, and the conversion is the dear part.
+  const std::tm& local(std::time_t second);
+  std::time_t localSecond_ = -1;
+  std::tm local_{};
 };
 
 // A clock that stands still until a test (or a delay on the test PC) moves it.

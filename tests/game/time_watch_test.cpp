@@ -21,6 +21,22 @@ TEST(TimeWatch, CountsDownWithATwoMinuteMargin) {
   EXPECT_EQ(f.call.term.minutesLeftText(), "-3");
 }
 
+// The count is kept from one minute to the next; a watch started again
+// within the minute counts from its own limit at once.
+TEST(TimeWatch, AWatchStartedAgainCountsFromItsOwnLimit) {
+  ShellFixture f;
+  f.t.clock.set(1992, 3, 7, 10, 0);
+  f.call.term.updateMinutesLeft();  // before any watch: keys read at the start
+  f.call.term.info().timeLimitText = "6";
+  f.call.term.startTimeWatch();
+  f.call.term.updateMinutesLeft();
+  EXPECT_EQ(f.call.term.minutesLeftText(), "4");
+  f.call.term.info().timeLimitText = "20";
+  f.call.term.startTimeWatch();
+  f.call.term.updateMinutesLeft();
+  EXPECT_EQ(f.call.term.minutesLeftText(), "18");
+}
+
 TEST(TimeWatch, ACallOverMidnightKeepsCountingDown) {
   ShellFixture f;
   f.t.clock.set(1992, 3, 7, 23, 50);
