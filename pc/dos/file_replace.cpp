@@ -150,6 +150,11 @@ int FileReplacement::write(std::string_view bytes) {
   return kDosOk;
 }
 
+void FileReplacement::startWriteback() {
+  // Unchecked: only a hint; finishWriting's flush is what counts.
+  if (fd_ >= 0 && error_ == 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 int FileReplacement::finishWriting() {
   if (finished_) return error_;
   finished_ = true;

@@ -30,6 +30,9 @@ class FileReplacement {
   int begin(std::string_view dosPath, FileAccess access = FileAccess::everyone);
   // The first error sticks and is what commit() reports.
   int write(std::string_view bytes);
+  // Starts writing the new file out to the disk without waiting for it:
+  // the flushes of several files begun so overlap (finishWriting waits).
+  void startWriteback();
   // Flushes the new file to the disk and closes it.
   int finishWriting();
   // Renames the finished file over the old one and removes the old

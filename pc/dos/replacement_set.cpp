@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 
 #include "pc/dos/host_dir.h"
 
@@ -17,24 +19,52 @@ namespace {
 
 // The journal, one line each:
 //   replacement set
-//   <new file's temporary name> TAB <name it goes in as>
+//   <new file's temporary name> TAB <name it goes in as> TAB <check>
 //   - TAB <name of an old file that goes without a successor>
 //   end
-// Names only, all in the journal's own directory.
+// Names only, all in the journal's own directory. The check is the new
+// file's size and a 64-bit FNV-1a sum of its bytes in hex, TAB between:
+// it tells a file that holds its whole bytes from one a power cut left
+// short. A line without one, from a writer that flushed every new file
+// before its journal stood, is taken as it stands.
 constexpr std::string_view kJournalHead = "replacement set";
 constexpr std::string_view kJournalEnd = "end";
 constexpr std::string_view kNoSuccessor = "-";
+constexpr std::size_t kLargestChecked = std::size_t{1} << 24;  // far above any drop file
 
 struct Entry {
   std::string temp;  // kNoSuccessor for a file that only goes
   std::string target;
+  std::string check;  // empty when the journal gives none
   bool replaced() const { return temp != kNoSuccessor; }
 };
+
+std::string checkOf(std::string_view bytes) {
+  std::uint64_t sum = 14695981039346656037u;
+  for (const unsigned char c : bytes) {
+    sum ^= c;
+    sum *= 1099511628211u;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(sum));
+  return std::to_string(bytes.size()) + '\t' + hex;
+}
+
+bool wellFormedCheck(std::string_view check) {
+  const std::size_t tab = check.find('\t');
+  if (tab == 0 || tab == std::string_view::npos || check.size() != tab + 17) return false;
+  return check.substr(0, tab).find_first_not_of("0123456789") == std::string_view::npos &&
+         check.substr(tab + 1).find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
 
 std::string journalText(const std::vector<Entry>& entries) {
   std::string text(kJournalHead);
   text += '\n';
-  for (const Entry& e : entries) text += e.temp + '\t' + e.target + '\n';
+  for (const Entry& e : entries) {
+    text += e.temp + '\t' + e.target;
+    if (!e.check.empty()) text += '\t' + e.check;
+    text += '\n';
+  }
   text += kJournalEnd;
   text += '\n';
   return text;
@@ -62,11 +92,15 @@ bool parseJournal(std::string_view text, std::vector<Entry>& entries) {
     if (line == kJournalEnd) return text.empty();
     const std::size_t tab = line.find('\t');
     if (tab == std::string_view::npos) return false;
-    Entry e{std::string(line.substr(0, tab)), std::string(line.substr(tab + 1))};
+    const std::string_view rest = line.substr(tab + 1);
+    const std::size_t checkTab = rest.find('\t');
+    Entry e{std::string(line.substr(0, tab)), std::string(rest.substr(0, checkTab)),
+            checkTab == std::string_view::npos ? std::string() : std::string(rest.substr(checkTab + 1))};
     if (!plainName(e.target)) return false;
     // A new file is always its target's name and a mark: the journal can
     // only put a file of the set in its own place.
     if (e.replaced() && (!plainName(e.temp) || !e.temp.starts_with(e.target + ".new-"))) return false;
+    if (checkTab != std::string_view::npos && (!e.replaced() || !wellFormedCheck(e.check))) return false;
     entries.push_back(std::move(e));
   }
   return false;
@@ -75,6 +109,34 @@ bool parseJournal(std::string_view text, std::vector<Entry>& entries) {
 bool exists(const std::string& hostPath) {
   struct stat st;
   return ::lstat(hostPath.c_str(), &st) == 0;
+}
+
+// Whether the regular file at hostPath holds the bytes `check` describes.
+bool holds(const std::string& hostPath, const std::string& check) {
+  // Opened without waiting: a FIFO in a file's place holds nothing.
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool readWhole = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+                   static_cast<std::size_t>(st.st_size) <= kLargestChecked;
+  std::string bytes(readWhole ? static_cast<std::size_t>(st.st_size) : 0, '\0');
+  for (std::size_t at = 0; readWhole && at < bytes.size();) {
+    const ssize_t n = ::read(fd, bytes.data() + at, bytes.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) readWhole = false;
+    if (n > 0) at += static_cast<std::size_t>(n);
+  }
+  ::close(fd);  // read only: nothing to lose
+  return readWhole && checkOf(bytes) == check;
+}
+
+// Flushes a file a stopped writer may have left unflushed; the host's error.
+int flushFile(const std::string& hostPath) {
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int error = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);  // read only: nothing to lose
+  return error;
 }
 
 // Removes every spelling of `name` in `dir` (names match without regard
@@ -100,15 +162,13 @@ int removeSpellings(const Dos& dos, const std::string& dir, const std::string& n
   return kDosOk;
 }
 
-// Steps 2 to 4 for the entries of a journal in place; an entry whose new
-// file is gone already went in. `placed` marks the entries renamed here.
+// Steps 2 to 4 for the entries of a journal in place and flushed; only
+// the `pending` ones are still to go in. `placed` marks the entries
+// renamed here. `sync` flushes the directory and gives the host's error.
+template <typename SyncDirectory>
 int finishSet(const Dos& dos, const std::string& dir, const std::string& journal, const std::vector<Entry>& entries,
-              std::vector<bool>& placed) {
+              const std::vector<bool>& pending, std::vector<bool>& placed, SyncDirectory sync) {
   placed.assign(entries.size(), false);
-  std::vector<bool> pending(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    pending[i] = !entries[i].replaced() || exists(inDirectory(dir, entries[i].temp));
-  }
   const bool alone = entries.size() == 1;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (!pending[i]) continue;
@@ -123,11 +183,12 @@ int finishSet(const Dos& dos, const std::string& dir, const std::string& journal
   }
   // Only a disk that fails stops the set here; a directory some file
   // system will not sync (or this user may not open) is no reason to.
-  if (syncDirectory(dir) == EIO) return dos.failed(EIO, kWriteFailed);
+  if (sync() == EIO) return dos.failed(EIO, kWriteFailed);
   if (::unlink(journal.c_str()) != 0 && errno != ENOENT) return dos.failed(errno);
   // Unchecked: the set is whole; a journal that comes back after a crash
-  // names new files that are gone, and finishing it changes nothing.
-  syncDirectory(dir);
+  // names new files that are in place or gone, and finishing it changes
+  // nothing.
+  sync();
   return kDosOk;
 }
 
@@ -175,6 +236,12 @@ void ReplacementSet::lockDirectory(const std::string& hostDir) {
     return;
   }
   lockFd_ = fd;
+  lockedDirectory_ = hostDir;
+}
+
+int ReplacementSet::syncSetDirectory(const std::string& hostDir) const {
+  if (lockFd_ >= 0 && hostDir == lockedDirectory_) return ::fsync(lockFd_) == 0 ? 0 : errno;
+  return syncDirectory(hostDir);
 }
 
 int ReplacementSet::recover(std::string_view dosDirectory, bool* finished) {
@@ -189,22 +256,50 @@ int ReplacementSet::recover(std::string_view dosDirectory, bool* finished) {
   const std::string dir = directoryOf(journal);
   lockDirectory(dir);
   if (dos_.resolveExisting(journalDos, journal) != kDosOk) {
-    // Killed before its journal stood, a writer left the old set whole and
+    // Stopped before its journal stood, a writer left the old set whole and
     // its new files beside it: they go.
     removeLeftoversIn(dir);
+    if (lockFd_ >= 0 && dir == lockedDirectory_) recoveredDirectory_ = dosDirectory;
     return kDosOk;
   }
   std::string text;
   if (int error = readJournal(dos_, journalDos, text)) return error;
   std::vector<Entry> entries;
-  if (!parseJournal(text, entries)) {
-    // Not a set this code left: nothing it names is touched.
+  // A new file that holds what the journal says counts where it stands:
+  // beside its old one it is still to go in, in its place it went in. Any
+  // other, and the journal never stood: a power cut took what was being
+  // flushed with it, before anything old went.
+  bool stood = parseJournal(text, entries);
+  std::vector<bool> pending(entries.size());
+  for (std::size_t i = 0; stood && i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    if (!e.replaced()) {
+      pending[i] = true;
+      continue;
+    }
+    const std::string temp = inDirectory(dir, e.temp);
+    pending[i] = exists(temp);
+    if (!e.check.empty()) stood = holds(pending[i] ? temp : inDirectory(dir, e.target), e.check);
+  }
+  if (!stood) {
+    // Not a set this code left whole: nothing it names is touched.
     if (::unlink(journal.c_str()) != 0 && errno != ENOENT) return dos_.failed(errno);
+    removeLeftoversIn(dir);
     return kDosOk;
   }
+  // What the stopped writer may not have flushed yet, before anything old
+  // goes.
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!pending[i] || !entries[i].replaced()) continue;
+    if (flushFile(inDirectory(dir, entries[i].temp)) == EIO) return dos_.failed(EIO, kWriteFailed);
+  }
+  if (flushFile(journal) == EIO || syncSetDirectory(dir) == EIO) return dos_.failed(EIO, kWriteFailed);
   std::vector<bool> placed;
-  if (int error = finishSet(dos_, dir, journal, entries, placed)) return error;
+  if (int error = finishSet(dos_, dir, journal, entries, pending, placed, [&] { return syncSetDirectory(dir); })) {
+    return error;
+  }
   removeLeftoversIn(dir);
+  if (lockFd_ >= 0 && dir == lockedDirectory_) recoveredDirectory_ = dosDirectory;
   if (finished != nullptr) *finished = true;
   return kDosOk;
 }
@@ -214,9 +309,10 @@ int ReplacementSet::add(std::string_view dosPath, std::string_view bytes, FileAc
   if (empty()) dosDirectory_ = dosDirectoryOf(dosPath);
   auto file = std::make_unique<FileReplacement>(dos_);
   if (int error = file->begin(dosPath, access)) return error_ = error;
-  file->write(bytes);  // an error sticks: finishWriting reports it
-  if (int error = file->finishWriting()) return error_ = error;
-  files_.push_back(std::move(file));
+  if (int error = file->write(bytes)) return error_ = error;
+  // Flushed with the journal at commit(); writing it out starts now.
+  file->startWriteback();
+  files_.push_back({std::move(file), checkOf(bytes)});
   return kDosOk;
 }
 
@@ -225,21 +321,56 @@ void ReplacementSet::drop(std::string_view dosPath) {
   dropped_.emplace_back(dosPath);
 }
 
+int ReplacementSet::putJournal(const std::string& text, const std::string& hostDir, std::string& journal) {
+  const std::string journalDos = dosDirectory_ + journalName_;
+  if (int fault = dos_.takeFault(Dos::Op::create)) return fault;
+  if (int error = dos_.resolveNewName(journalDos, journal)) return error;
+  // Written in its place at once: one stopped while writing it left a
+  // journal that is not whole, and one a power cut stopped before the
+  // flush below was over left one whose new files are not all there;
+  // neither stands (recover()).
+  const int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return dos_.failed(errno);
+  int error = dos_.takeFault(Dos::Op::write);
+  for (std::string_view rest = text; error == kDosOk && !rest.empty();) {
+    const ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) error = dos_.failed(n < 0 ? errno : ENOSPC, kWriteFailed);
+    if (n > 0) rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (error == kDosOk) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);  // unchecked: a hint
+  // Every new file's writing began when it was added: their flushes and
+  // the journal's overlap.
+  for (const Written& w : files_) {
+    const int flushed = w.file->finishWriting();
+    if (error == kDosOk) error = flushed;
+  }
+  if (error == kDosOk && ::fsync(fd) != 0) error = dos_.failed(errno, kWriteFailed);
+  if (::close(fd) != 0 && error == kDosOk) error = dos_.failed(errno, kWriteFailed);
+  // The journal's name, before anything old goes.
+  if (error == kDosOk && syncSetDirectory(hostDir) == EIO) error = dos_.failed(EIO, kWriteFailed);
+  if (error != kDosOk) ::unlink(journal.c_str());  // unchecked: the failure is reported as it stands
+  return error;
+}
+
 int ReplacementSet::commit() {
   if (error_ != 0 || empty()) {
     discard();
     return error_;
   }
-  // A set some earlier program left half-way goes in first.
-  if (int error = recover(dosDirectory_)) {
-    discard();
-    return error_ = error;
+  // A set some earlier program left half-way goes in first; under the lock
+  // held since this set's own recover() of the directory, none can be.
+  if (lockFd_ < 0 || recoveredDirectory_ != dosDirectory_) {
+    if (int error = recover(dosDirectory_)) {
+      discard();
+      return error_ = error;
+    }
   }
   std::vector<Entry> entries;
   std::string dir;
-  for (const auto& file : files_) {
-    dir = directoryOf(file->target());
-    entries.push_back({nameOf(file->temporary()), nameOf(file->target())});
+  for (const Written& w : files_) {
+    dir = directoryOf(w.file->target());
+    entries.push_back({nameOf(w.file->temporary()), nameOf(w.file->target()), w.check});
   }
   for (const std::string& dosPath : dropped_) {
     std::string host;
@@ -248,17 +379,17 @@ int ReplacementSet::commit() {
       return error_ = error;
     }
     dir = directoryOf(host);
-    entries.push_back({std::string(kNoSuccessor), nameOf(host)});
+    entries.push_back({std::string(kNoSuccessor), nameOf(host), std::string()});
   }
-  const std::string journalDos = dosDirectory_ + journalName_;
-  if (int error = replaceFile(dos_, journalDos, journalText(entries))) {
+  std::string journal;
+  if (int error = putJournal(journalText(entries), dir, journal)) {
+    recoveredDirectory_.clear();
     discard();
     return error_ = error;
   }
-  std::string journal;
-  dos_.resolveExisting(journalDos, journal);
   std::vector<bool> placed;
-  const int error = finishSet(dos_, dir, journal, entries, placed);
+  const std::vector<bool> pending(entries.size(), true);
+  const int error = finishSet(dos_, dir, journal, entries, pending, placed, [&] { return syncSetDirectory(dir); });
   if (error != kDosOk) {
     // Part of the old set may be gone: none of the set stays rather than
     // a part of it. The journal goes first, so nothing finishes it later.
@@ -266,11 +397,12 @@ int ReplacementSet::commit() {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (placed[i]) ::unlink(inDirectory(dir, entries[i].target).c_str());
     }
-    syncDirectory(dir);
+    syncSetDirectory(dir);
+    recoveredDirectory_.clear();
     error_ = error;
   }
-  for (const auto& file : files_) {
-    if (!exists(file->temporary())) file->placedElsewhere();
+  for (const Written& w : files_) {
+    if (!exists(w.file->temporary())) w.file->placedElsewhere();
   }
   discard();
   return error;

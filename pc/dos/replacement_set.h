@@ -1,22 +1,27 @@
 #pragma once
 // Files that belong together (a door's drop files) replaced as a set: a
-// program that reads them after any stop of the writer, a kill included,
-// finds the whole old set, the whole new set, or none of it; never a file
-// of one run beside a file of another.
+// program that reads them after any stop of the writer, a kill or a power
+// cut included, finds the whole old set, the whole new set, or none of
+// it; never a file of one run beside a file of another.
 //
-// Every file is first written and flushed beside its old one. Then, under
-// a lock on the directory:
-//   1. a journal naming the new files and the files they replace is put in
-//      place (it is there whole or not at all, see FileReplacement);
+// Every file is first written beside its old one. Then, under a lock on
+// the directory:
+//   1. a journal naming the new files (each with its size and a check of
+//      its bytes) and the files they replace is written, and the new files
+//      and the journal are flushed to the disk together;
 //   2. the old files go, the first one added first;
 //   3. the new files go in, the first one added last;
 //   4. the journal goes.
 // The first file added is the one a door looks for first (DORINFO1.DEF,
 // PCBOARD.SYS): while the set is half-way, it is missing, so a door finds
-// no set rather than a mixed one. A writer killed before step 1 is over
-// left the old set whole; one killed after it left a journal, and the next
-// program to take the lock (recover(), and every commit()) finishes the
-// set from it. A set of one file goes in by one rename over the old file.
+// no set rather than a mixed one. Nothing old goes before step 1 is over,
+// so a writer stopped before then left the old set whole. The next program
+// to take the lock (recover(), and every commit()) finishes the set from a
+// journal it finds, once every new file holds what the journal says (in
+// its place or beside it), flushing what the stopped writer had not; a
+// journal that is not whole, or whose new files a power cut left short,
+// never stood: it goes, and the old set stays. A set of one file goes in
+// the same way.
 
 #include <memory>
 #include <string>
@@ -58,13 +63,24 @@ class ReplacementSet {
   bool empty() const { return files_.empty() && dropped_.empty(); }
 
  private:
+  struct Written {
+    std::unique_ptr<FileReplacement> file;
+    std::string check;  // the journal's check of its bytes
+  };
   void lockDirectory(const std::string& hostDir);
+  // Flushes the set's directory, through the lock's descriptor where it
+  // holds one; returns the host's error.
+  int syncSetDirectory(const std::string& hostDir) const;
+  // Step 1: the journal written and flushed with every new file.
+  int putJournal(const std::string& text, const std::string& hostDir, std::string& journal);
   const Dos& dos_;
   std::string journalName_;
   std::string dosDirectory_;  // with its backslash
-  std::vector<std::unique_ptr<FileReplacement>> files_;
+  std::vector<Written> files_;
   std::vector<std::string> dropped_;  // DOS paths
   int lockFd_ = -1;
+  std::string lockedDirectory_;     // the host directory lockFd_ is open on
+  std::string recoveredDirectory_;  // a DOS directory recovered under the lock held
   int error_ = 0;
 };
 

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "pc/dos/replacement_set.h"
 #include "pc/testing/child_wait.h"
@@ -59,16 +63,19 @@ TEST(ReplacementSet, PutsEveryFileInPlaceAndDropsTheFilesItDoesNotWrite) {
   EXPECT_EQ(namesIn(dir), (Names{"one.def", "two.bbs"})) << "no old spelling, no journal";
 }
 
-// The renames are the journal's, then the set's, the first file added
-// last. Whichever fails, no old file stands beside a new one.
-TEST(ReplacementSet, ARenameThatFailsLeavesTheOldSetOrNoneOfIt) {
+// The journal is created and written first, then the set's files go in,
+// the first one added last. Whichever step fails, no old file stands
+// beside a new one.
+TEST(ReplacementSet, AFailureWhileTheSetGoesInLeavesTheOldSetOrNoneOfIt) {
   struct Case {
-    int renamesBefore;
+    Dos::Op op;
+    int before;
     Names left;
   } cases[] = {
-      {0, {"TWO.BBS", "one.def"}},  // the journal's: the old set is untouched
-      {1, {}},                      // two.bbs: the old files are gone already
-      {2, {}},                      // one.def: two.bbs was in and is taken out again
+      {Dos::Op::create, 0, {"TWO.BBS", "one.def"}},  // the journal: the old set is untouched
+      {Dos::Op::write, 0, {"TWO.BBS", "one.def"}},
+      {Dos::Op::rename, 0, {}},  // two.bbs: the old files are gone already
+      {Dos::Op::rename, 1, {}},  // one.def: two.bbs was in and is taken out again
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -78,16 +85,17 @@ TEST(ReplacementSet, ARenameThatFailsLeavesTheOldSetOrNoneOfIt) {
     ReplacementSet set(dos, kJournal);
     ASSERT_EQ(set.add(dir.path() + "\\one.def", "new one"), kDosOk);
     ASSERT_EQ(set.add(dir.path() + "\\two.bbs", "new two"), kDosOk);
-    dos.failNext(Dos::Op::rename, kAccessDenied, EACCES, c.renamesBefore);
-    EXPECT_EQ(set.commit(), kAccessDenied) << c.renamesBefore;
+    dos.failNext(c.op, kAccessDenied, EACCES, c.before);
+    EXPECT_EQ(set.commit(), kAccessDenied) << c.before;
     EXPECT_EQ(dos.lastReason(), "Permission denied");
-    EXPECT_EQ(namesIn(dir), c.left) << c.renamesBefore;
+    EXPECT_EQ(namesIn(dir), c.left) << c.before;
   }
 }
 
 // What a program stopped after its journal stood left: the next one to
 // take the lock puts the rest of the set in place, whatever step the
-// stopped one had reached.
+// stopped one had reached. (A journal without checks of its new files, as
+// a writer that flushed them before its journal wrote it.)
 TEST(ReplacementSet, TheNextProgramFinishesAStoppedSet) {
   struct Case {
     const char* name;
@@ -120,6 +128,62 @@ TEST(ReplacementSet, TheNextProgramFinishesAStoppedSet) {
     EXPECT_EQ(namesIn(dir), (Names{"one.def", "two.bbs"})) << c.name;
     EXPECT_EQ(dir.read("one.def"), "new one.def") << c.name;
     EXPECT_EQ(dir.read("two.bbs"), "new two.bbs") << c.name;
+  }
+}
+
+// The journal's check of a new file: its size and the 64-bit FNV-1a sum
+// of its bytes, in hex.
+std::string checkOf(std::string_view bytes) {
+  std::uint64_t sum = 14695981039346656037u;
+  for (const unsigned char c : bytes) sum = (sum ^ c) * 1099511628211u;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(sum));
+  return std::to_string(bytes.size()) + "\t" + hex;
+}
+
+// A journal whose new files do not all hold what it says, beside their
+// old ones or in their places, was caught by a power cut before its flush
+// was over: it never stood, and the old set stays whole.
+TEST(ReplacementSet, TheNextProgramFinishesOnlyASetWhoseNewFilesAreWhole) {
+  struct Case {
+    const char* name;
+    Names before;  // beside the journal: "=new" the new bytes, "=short" fewer
+    bool finishes;
+  } cases[] = {
+      {"both new files beside the old ones", {"one.def", "two.bbs", "one.def.new", "two.bbs.new"}, true},
+      {"the second one in its place", {"one.def", "two.bbs=new", "one.def.new"}, true},
+      {"the first new file short", {"one.def", "two.bbs", "one.def.new=short", "two.bbs.new"}, false},
+      {"the second new file missing", {"one.def", "two.bbs", "one.def.new"}, false},
+      {"the second one's place holding another file", {"one.def", "two.bbs=short", "one.def.new"}, false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    Dos dos;
+    for (const std::string& entry : c.before) {
+      const std::string name = entry.substr(0, entry.find('='));
+      const std::string target = name.substr(0, name.find(".new"));
+      const std::string mark = entry.find('=') == std::string::npos ? "" : entry.substr(entry.find('=') + 1);
+      const bool fresh = name.ends_with(".new") ? mark != "short" : mark == "new";
+      std::string bytes = fresh ? "new " + target : "old " + target;
+      if (mark == "short") bytes.pop_back();
+      dir.write(name.ends_with(".new") ? name + "-99999999-0" : name, bytes);
+    }
+    dir.write("THREE.BBS", "old three");
+    dir.write(kJournal, "replacement set\none.def.new-99999999-0\tone.def\t" + checkOf("new one.def") +
+                            "\ntwo.bbs.new-99999999-0\ttwo.bbs\t" + checkOf("new two.bbs") + "\n-\tthree.bbs\nend\n");
+    ReplacementSet set(dos, kJournal);
+    bool finished = !c.finishes;
+    ASSERT_EQ(set.recover(dir.path() + "\\", &finished), kDosOk) << c.name;
+    EXPECT_EQ(finished, c.finishes) << c.name;
+    if (c.finishes) {
+      EXPECT_EQ(namesIn(dir), (Names{"one.def", "two.bbs"})) << c.name;
+      EXPECT_EQ(dir.read("one.def"), "new one.def") << c.name;
+      EXPECT_EQ(dir.read("two.bbs"), "new two.bbs") << c.name;
+    } else {
+      EXPECT_EQ(namesIn(dir), (Names{"THREE.BBS", "one.def", "two.bbs"})) << c.name << ": the old set, and no leftover";
+      EXPECT_EQ(dir.read("one.def"), "old one.def") << c.name;
+      EXPECT_EQ(dir.read("THREE.BBS"), "old three") << c.name;
+    }
   }
 }
 
