@@ -92,7 +92,7 @@ void tidyBeside(const std::string& target, bool otherSpellings) {
 
 }  // namespace
 
-int FileReplacement::begin(std::string_view dosPath, FileAccess access) {
+int FileReplacement::begin(std::string_view dosPath, FileAccess access, bool tidy) {
   discard();
   error_ = 0;
   finished_ = false;
@@ -109,7 +109,7 @@ int FileReplacement::begin(std::string_view dosPath, FileAccess access) {
   if (replacing && ((oldStat.st_mode & 0222) == 0 || ::access(old.c_str(), W_OK) != 0)) {
     return error_ = dos_.failed(EACCES, kAccessDenied);
   }
-  tidyBeside(target_, false);
+  if (tidy) tidyBeside(target_, false);
   const mode_t perms = access == FileAccess::ownerOnly ? 0600 : 0666;
   fd_ = createTemp(target_, perms, temp_);
   if (fd_ < 0) {
@@ -224,18 +224,24 @@ int replaceFile(const Dos& dos, std::string_view dosPath, std::string_view bytes
   return out.commit();
 }
 
+bool isLeftover(std::string_view entryName) {
+  const long owner = anyTempOwner(entryName);
+  return owner != 0 && owner != ::getpid() && processGone(owner);
+}
+
+void removeLeftover(const std::string& hostPath) {
+  if (isRegularFile(hostPath)) ::unlink(hostPath.c_str());
+}
+
 void removeLeftoversIn(const std::string& hostDir) {
   DIR* d = ::opendir(hostDir.c_str());
   if (d == nullptr) return;
   std::vector<std::string> doomed;
   while (dirent* entry = ::readdir(d)) {
-    const long owner = anyTempOwner(entry->d_name);
-    if (owner != 0 && owner != ::getpid() && processGone(owner)) doomed.push_back(inDirectory(hostDir, entry->d_name));
+    if (isLeftover(entry->d_name)) doomed.push_back(inDirectory(hostDir, entry->d_name));
   }
   ::closedir(d);  // read only: a failed close loses nothing
-  for (const std::string& path : doomed) {
-    if (isRegularFile(path)) ::unlink(path.c_str());  // unchecked: tried again next time
-  }
+  for (const std::string& path : doomed) removeLeftover(path);
 }
 
 int removeLeftovers(const Dos& dos, std::string_view dosPath) {

@@ -27,7 +27,10 @@ class FileReplacement {
   // and, where the program may give it (as root), its owner and group;
   // a read-only file, or one that is not a regular file, is not replaced
   // (kAccessDenied).
-  int begin(std::string_view dosPath, FileAccess access = FileAccess::everyone);
+  // `tidy`: whether the temporary files of the name that a killed program
+  // left are removed first (a caller that has just cleared the whole
+  // directory of them, under its lock, need not look again).
+  int begin(std::string_view dosPath, FileAccess access = FileAccess::everyone, bool tidy = true);
   // The first error sticks and is what commit() reports.
   int write(std::string_view bytes);
   // Starts writing the new file out to the disk without waiting for it:
@@ -79,5 +82,10 @@ int replaceFile(const Dos& dos, std::string_view dosPath, std::string_view bytes
 int removeLeftovers(const Dos& dos, std::string_view dosPath);
 // The same for the temporary files of every name in a host directory.
 void removeLeftoversIn(const std::string& hostDir);
+// Whether a directory entry is such a leftover, of any name.
+bool isLeftover(std::string_view entryName);
+// Removes the leftover at hostPath if it is a regular file; unchecked:
+// tried again next time.
+void removeLeftover(const std::string& hostPath);
 
 }  // namespace pc

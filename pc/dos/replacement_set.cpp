@@ -139,25 +139,33 @@ int flushFile(const std::string& hostPath) {
   return error;
 }
 
-// Removes every spelling of `name` in `dir` (names match without regard
-// to case); `keepExact` spares the one spelled as `name`, which a rename
-// is about to replace in one step.
-int removeSpellings(const Dos& dos, const std::string& dir, const std::string& name, bool keepExact) {
-  std::vector<std::string> doomed;
+// Removes every spelling of each pending entry's target in `dir` (names
+// match without regard to case), entry by entry; `keepExact` spares the
+// one spelled as the target, which a rename is about to replace in one
+// step.
+int removeSpellings(const Dos& dos, const std::string& dir, const std::vector<Entry>& entries,
+                    const std::vector<bool>& pending, bool keepExact) {
+  std::vector<std::vector<std::string>> doomed(entries.size());
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) {
-    // A directory this user may write but not list: the name as written.
-    if (!keepExact && ::unlink(inDirectory(dir, name).c_str()) != 0 && errno != ENOENT) return dos.failed(errno);
-    return kDosOk;
+    // A directory this user may write but not list: the names as written.
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (pending[i] && !keepExact) doomed[i].push_back(inDirectory(dir, entries[i].target));
+    }
+  } else {
+    while (dirent* found = ::readdir(d)) {
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string& name = entries[i].target;
+        if (!pending[i] || ::strcasecmp(found->d_name, name.c_str()) != 0) continue;
+        if (!(keepExact && name == found->d_name)) doomed[i].push_back(inDirectory(dir, found->d_name));
+      }
+    }
+    ::closedir(d);  // read only: a failed close loses nothing
   }
-  while (dirent* entry = ::readdir(d)) {
-    if (::strcasecmp(entry->d_name, name.c_str()) != 0) continue;
-    if (keepExact && name == entry->d_name) continue;
-    doomed.push_back(inDirectory(dir, entry->d_name));
-  }
-  ::closedir(d);  // read only: a failed close loses nothing
-  for (const std::string& path : doomed) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return dos.failed(errno);
+  for (const std::vector<std::string>& paths : doomed) {
+    for (const std::string& path : paths) {
+      if (::unlink(path.c_str()) != 0 && errno != ENOENT) return dos.failed(errno);
+    }
   }
   return kDosOk;
 }
@@ -169,11 +177,7 @@ template <typename SyncDirectory>
 int finishSet(const Dos& dos, const std::string& dir, const std::string& journal, const std::vector<Entry>& entries,
               const std::vector<bool>& pending, std::vector<bool>& placed, SyncDirectory sync) {
   placed.assign(entries.size(), false);
-  const bool alone = entries.size() == 1;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (!pending[i]) continue;
-    if (int error = removeSpellings(dos, dir, entries[i].target, alone)) return error;
-  }
+  if (int error = removeSpellings(dos, dir, entries, pending, entries.size() == 1)) return error;
   for (std::size_t i = entries.size(); i-- > 0;) {
     if (!pending[i] || !entries[i].replaced()) continue;
     if (int fault = dos.takeFault(Dos::Op::rename)) return fault;
@@ -181,14 +185,16 @@ int finishSet(const Dos& dos, const std::string& dir, const std::string& journal
     if (::rename(temp.c_str(), inDirectory(dir, entries[i].target).c_str()) != 0) return dos.failed(errno);
     placed[i] = true;
   }
-  // Only a disk that fails stops the set here; a directory some file
-  // system will not sync (or this user may not open) is no reason to.
+  // The set is on the disk before its journal goes. Only a disk that
+  // fails stops the set here; a directory some file system will not sync
+  // (or this user may not open) is no reason to.
   if (sync() == EIO) return dos.failed(EIO, kWriteFailed);
-  if (::unlink(journal.c_str()) != 0 && errno != ENOENT) return dos.failed(errno);
-  // Unchecked: the set is whole; a journal that comes back after a crash
-  // names new files that are in place or gone, and finishing it changes
+  // The journal's going is left to the disk's own time: the set is whole
+  // on the disk, and a journal a power cut brings back names new files
+  // that are in place, holding what it says, and old ones that are gone
+  // (or, where a file went in since, never stood): finishing it changes
   // nothing.
-  sync();
+  if (::unlink(journal.c_str()) != 0 && errno != ENOENT) return dos.failed(errno);
   return kDosOk;
 }
 
@@ -249,19 +255,37 @@ int ReplacementSet::recover(std::string_view dosDirectory, bool* finished) {
   const std::string journalDos = std::string(dosDirectory) + journalName_;
   std::string journal;
   {
-    const int missing = dos_.resolveForCreate(journalDos, journal);
+    const int missing = dos_.resolveNewName(journalDos, journal);
     if (missing == kPathNotFound) return kDosOk;
     if (missing != kDosOk) return missing;
   }
   const std::string dir = directoryOf(journal);
   lockDirectory(dir);
-  if (dos_.resolveExisting(journalDos, journal) != kDosOk) {
+  // One look at the directory, under the lock: the journal, in any
+  // spelling (the exact one first), and the leftovers beside it.
+  const std::string journalName = nameOf(journal);
+  std::string found;
+  std::vector<std::string> leftovers;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (dirent* entry = ::readdir(d)) {
+      if (::strcasecmp(entry->d_name, journalName.c_str()) == 0) {
+        if (found.empty() || journalName == entry->d_name) found = entry->d_name;
+      } else if (isLeftover(entry->d_name)) {
+        leftovers.push_back(inDirectory(dir, entry->d_name));
+      }
+    }
+    ::closedir(d);  // read only: a failed close loses nothing
+  } else if (exists(journal)) {
+    found = journalName;  // a directory this user may not list: the name as written
+  }
+  if (found.empty()) {
     // Stopped before its journal stood, a writer left the old set whole and
     // its new files beside it: they go.
-    removeLeftoversIn(dir);
+    for (const std::string& path : leftovers) removeLeftover(path);
     if (lockFd_ >= 0 && dir == lockedDirectory_) recoveredDirectory_ = dosDirectory;
     return kDosOk;
   }
+  journal = inDirectory(dir, found);
   std::string text;
   if (int error = readJournal(dos_, journalDos, text)) return error;
   std::vector<Entry> entries;
@@ -308,7 +332,8 @@ int ReplacementSet::add(std::string_view dosPath, std::string_view bytes, FileAc
   if (error_ != 0) return error_;
   if (empty()) dosDirectory_ = dosDirectoryOf(dosPath);
   auto file = std::make_unique<FileReplacement>(dos_);
-  if (int error = file->begin(dosPath, access)) return error_ = error;
+  // The directory's leftovers go under the lock, before the set goes in.
+  if (int error = file->begin(dosPath, access, false)) return error_ = error;
   if (int error = file->write(bytes)) return error_ = error;
   // Flushed with the journal at commit(); writing it out starts now.
   file->startWriteback();
@@ -401,8 +426,8 @@ int ReplacementSet::commit() {
     recoveredDirectory_.clear();
     error_ = error;
   }
-  for (const Written& w : files_) {
-    if (!exists(w.file->temporary())) w.file->placedElsewhere();
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    if (placed[i]) files_[i].file->placedElsewhere();
   }
   discard();
   return error;

@@ -152,6 +152,7 @@ TEST(ReplacementSet, TheNextProgramFinishesOnlyASetWhoseNewFilesAreWhole) {
   } cases[] = {
       {"both new files beside the old ones", {"one.def", "two.bbs", "one.def.new", "two.bbs.new"}, true},
       {"the second one in its place", {"one.def", "two.bbs=new", "one.def.new"}, true},
+      {"the whole set in place: a journal a power cut brought back", {"one.def=new", "two.bbs=new"}, true},
       {"the first new file short", {"one.def", "two.bbs", "one.def.new=short", "two.bbs.new"}, false},
       {"the second new file missing", {"one.def", "two.bbs", "one.def.new"}, false},
       {"the second one's place holding another file", {"one.def", "two.bbs=short", "one.def.new"}, false},
