@@ -130,10 +130,13 @@ void runConverter(pc::Pc& pc, const std::vector<std::string>& args) {
 
   readConfig(converter);
 
-  pc.console().clearScreen();
-  // The banner's encoding is most of a run's work, and with no local
-  // screen nobody would see it.
-  if (pc.console().watched()) showAnsiScreen(pc.console(), bannerScreen());
+  // With no local screen nobody sees the banner (its encoding was most of
+  // a run's work), the progress box or the exit box: none is drawn.
+  const bool shown = pc.console().watched();
+  if (shown) {
+    pc.console().clearScreen();
+    showAnsiScreen(pc.console(), bannerScreen());
+  }
 
   const InputKind* input = nullptr;
   for (const InputKind& kind : kInputKinds) {
@@ -160,9 +163,9 @@ void runConverter(pc::Pc& pc, const std::vector<std::string>& args) {
                     "wrong command line: the door type " + commandLine.doorType.str() + " is not 0 to 6");
   }
 
-  progressLine(pc.console(), kModeRow, door->modeText);
+  if (shown) progressLine(pc.console(), kModeRow, door->modeText);
   converter.pause(150);
-  progressLine(pc.console(), kReadingRow, input->readingName);
+  if (shown) progressLine(pc.console(), kReadingRow, input->readingName);
   converter.pause(150);
   input->reader(converter);
   neutraliseCallerText(converter.caller);
@@ -174,7 +177,7 @@ void runConverter(pc::Pc& pc, const std::vector<std::string>& args) {
   stopOnIoError(converter, converter.outputs.commit(), "cannot put the drop files in place in", outputDir);
   written = true;
 
-  showExitBox(pc.console());
+  if (shown) showExitBox(pc.console());
   converter.pause(500);
   pc.exit(0);
 }

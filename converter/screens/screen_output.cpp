@@ -95,7 +95,7 @@ CountedString ioErrorReport(int dosError) {
 // The shared helpers the writers use.
 
 void showWriting(Converter& converter, std::string_view name, int blanks) {
-  progressLine(converter.pc.console(), kWritingRow, name, blanks);
+  if (converter.pc.console().watched()) progressLine(converter.pc.console(), kWritingRow, name, blanks);
 }
 
 void ioStop(Converter& converter, int dosError, std::string_view failure) {

@@ -191,9 +191,9 @@ TEST(ConverterRun, WithNobodyAtTheScreenThereIsNoPause) {
   const std::int64_t start = program.run.test.clock.monotonicMs();
   for (const char* doorType : {"0", "1", "2", "6"}) {
     EXPECT_EQ(program.converter({doorType, program.run.dir.path(), "/D"}), 0);
-    EXPECT_EQ(program.run.screenText(20, 9, 41), "\xB3 Thanks for Using Dropmend version 3.7 \xB3");
-    // Nor is the banner drawn, the costliest screen to encode.
-    EXPECT_EQ(program.run.screenText(8, 5, 33), std::string(33, ' ')) << program.run.test.dump();
+    // Nor is anything drawn: not the banner, the costliest screen to
+    // encode, nor the progress box or the exit box.
+    EXPECT_EQ(program.run.test.dump().find_first_not_of(" \n"), std::string::npos) << program.run.test.dump();
   }
   EXPECT_EQ(program.run.test.clock.monotonicMs() - start, 0);
 }
