@@ -391,6 +391,7 @@ int ReplacementSet::commit() {
       return error_ = error;
     }
   }
+  if (files_.size() == 1 && dropped_.empty()) return commitAlone();
   std::vector<Entry> entries;
   std::string dir;
   for (const Written& w : files_) {
@@ -429,6 +430,57 @@ int ReplacementSet::commit() {
   for (std::size_t i = 0; i < files_.size(); ++i) {
     if (placed[i]) files_[i].file->placedElsewhere();
   }
+  discard();
+  return error;
+}
+
+int ReplacementSet::commitAlone() {
+  FileReplacement& file = *files_.front().file;
+  const std::string dir = directoryOf(file.target());
+  const std::string name = nameOf(file.target());
+  int error = file.finishWriting();
+  // The old file's spellings: one stays until the new file takes its
+  // place in one step (the new file's own spelling where it is there).
+  std::vector<std::string> others;
+  std::string kept;
+  if (error == kDosOk) {
+    if (DIR* d = ::opendir(dir.c_str())) {
+      while (dirent* entry = ::readdir(d)) {
+        if (::strcasecmp(entry->d_name, name.c_str()) != 0) continue;
+        if (kept.empty() || name == entry->d_name) {
+          if (!kept.empty()) others.push_back(kept);
+          kept = entry->d_name;
+        } else {
+          others.push_back(entry->d_name);
+        }
+      }
+      ::closedir(d);  // read only: a failed close loses nothing
+    }
+    // A directory this user may write but not list: over the name as written.
+    if (kept.empty()) kept = name;
+  }
+  for (const std::string& other : others) {
+    if (error == kDosOk && ::unlink(inDirectory(dir, other).c_str()) != 0 && errno != ENOENT)
+      error = dos_.failed(errno);
+  }
+  if (error == kDosOk) error = dos_.takeFault(Dos::Op::rename);
+  if (error == kDosOk && ::rename(file.temporary().c_str(), inDirectory(dir, kept).c_str()) != 0) {
+    error = dos_.failed(errno);
+  }
+  if (error == kDosOk) {
+    file.placedElsewhere();
+    // Unchecked: the new file is in place whole, under the old spelling
+    // if this rename fails.
+    if (kept != name) ::rename(inDirectory(dir, kept).c_str(), file.target().c_str());
+    // Only a disk that fails is an error here; the new file then goes
+    // again, as a set's files do.
+    if (syncSetDirectory(dir) == EIO) {
+      error = dos_.failed(EIO, kWriteFailed);
+      ::unlink(inDirectory(dir, kept).c_str());  // unchecked: the failure is reported as it stands
+      ::unlink(file.target().c_str());
+    }
+  }
+  if (error != kDosOk) error_ = error;
   discard();
   return error;
 }

@@ -20,8 +20,10 @@
 // journal it finds, once every new file holds what the journal says (in
 // its place or beside it), flushing what the stopped writer had not; a
 // journal that is not whole, or whose new files a power cut left short,
-// never stood: it goes, and the old set stays. A set of one file goes in
-// the same way.
+// never stood: it goes, and the old set stays. A set of one file (and
+// nothing dropped) needs no journal: flushed, it is renamed over its old
+// file, taking the old spelling's place first where the name's spelling
+// changes, so that one whole file stands under the name throughout.
 
 #include <memory>
 #include <string>
@@ -71,6 +73,8 @@ class ReplacementSet {
   // Flushes the set's directory, through the lock's descriptor where it
   // holds one; returns the host's error.
   int syncSetDirectory(const std::string& hostDir) const;
+  // The set of one file, without a journal.
+  int commitAlone();
   // Step 1: the journal written and flushed with every new file.
   int putJournal(const std::string& text, const std::string& hostDir, std::string& journal);
   const Dos& dos_;

@@ -92,6 +92,35 @@ TEST(ReplacementSet, AFailureWhileTheSetGoesInLeavesTheOldSetOrNoneOfIt) {
   }
 }
 
+// A set of one file goes in by renames alone: over an old spelling of its
+// name first, so that one whole file stands under the name throughout,
+// and no other spelling is left.
+TEST(ReplacementSet, ASetOfOneFileTakesTheOldFilesPlace) {
+  struct Case {
+    Names before;
+    bool renameFails;
+    Names after;
+  } cases[] = {
+      {{}, false, {"door.sys"}},
+      {{"DOOR.SYS"}, false, {"door.sys"}},
+      {{"DOOR.SYS", "Door.Sys"}, false, {"door.sys"}},
+      {{"DOOR.SYS", "door.sys"}, false, {"door.sys"}},
+      {{"DOOR.SYS"}, true, {"DOOR.SYS"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    Dos dos;
+    for (const std::string& name : c.before) dir.write(name, "old " + name);
+    ReplacementSet set(dos, kJournal);
+    ASSERT_EQ(set.recover(dir.path() + "\\"), kDosOk);
+    ASSERT_EQ(set.add(dir.path() + "\\Door.sys", "new door.sys"), kDosOk);
+    if (c.renameFails) dos.failNext(Dos::Op::rename, kAccessDenied, EACCES);
+    EXPECT_EQ(set.commit(), c.renameFails ? kAccessDenied : kDosOk) << c.before.size();
+    EXPECT_EQ(namesIn(dir), c.after) << c.before.size();
+    EXPECT_EQ(dir.read(c.after.front()), c.renameFails ? "old DOOR.SYS" : "new door.sys") << c.before.size();
+  }
+}
+
 // What a program stopped after its journal stood left: the next one to
 // take the lock puts the rest of the set in place, whatever step the
 // stopped one had reached. (A journal without checks of its new files, as
