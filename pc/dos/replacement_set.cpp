@@ -353,8 +353,9 @@ int ReplacementSet::putJournal(const std::string& text, const std::string& hostD
   // Written in its place at once: one stopped while writing it left a
   // journal that is not whole, and one a power cut stopped before the
   // flush below was over left one whose new files are not all there;
-  // neither stands (recover()).
-  const int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // neither stands (recover()). Under the lock the name is free; whatever
+  // took it since (a link to another file) is not followed or touched.
+  const int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return dos_.failed(errno);
   int error = dos_.takeFault(Dos::Op::write);
   for (std::string_view rest = text; error == kDosOk && !rest.empty();) {

@@ -121,6 +121,27 @@ TEST(ReplacementSet, ASetOfOneFileTakesTheOldFilesPlace) {
   }
 }
 
+// The journal's name taken after the lock's recovery (a link to another
+// file): the set does not go in, nothing is written through the link, and
+// the old set stays.
+TEST(ReplacementSet, AJournalNameTakenByALinkIsNotFollowed) {
+  TempDir dir;
+  Dos dos;
+  dir.write("one.def", "old one");
+  dir.write("two.bbs", "old two");
+  dir.write("elsewhere.txt", "a sysop's file");
+  ReplacementSet set(dos, kJournal);
+  ASSERT_EQ(set.recover(dir.path() + "\\"), kDosOk);
+  ASSERT_EQ(::symlink(dir.file("elsewhere.txt").c_str(), dir.file(kJournal).c_str()), 0);
+  ASSERT_EQ(set.add(dir.path() + "\\one.def", "new one"), kDosOk);
+  ASSERT_EQ(set.add(dir.path() + "\\two.bbs", "new two"), kDosOk);
+  EXPECT_NE(set.commit(), kDosOk);
+  EXPECT_EQ(dir.read("elsewhere.txt"), "a sysop's file");
+  EXPECT_EQ(dir.read("one.def"), "old one");
+  EXPECT_EQ(dir.read("two.bbs"), "old two");
+  EXPECT_EQ(namesIn(dir), (Names{"elsewhere.txt", "one.def", kJournal, "two.bbs"}));
+}
+
 // What a program stopped after its journal stood left: the next one to
 // take the lock puts the rest of the set in place, whatever step the
 // stopped one had reached. (A journal without checks of its new files, as
