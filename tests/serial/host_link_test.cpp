@@ -306,6 +306,17 @@ TEST_F(HostLinkTest, ASignalEndsTheWaitInTheSocketsRead) {
   const pthread_t waiter = ::pthread_self();
   std::atomic<bool> ended{false};
   std::thread bbsHangsUp([&] {
+    // Hangs up once the door has put its own timeout on the socket, that is
+    // once the wait has taken the read's path; a hang-up before that would
+    // end the wait without it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      timeval now{};
+      socklen_t size = sizeof now;
+      ::getsockopt(tcp.door, SOL_SOCKET, SO_RCVTIMEO, &now, &size);
+      if (now.tv_sec != bbs.tv_sec || std::chrono::steady_clock::now() > deadline) break;
+      std::this_thread::yield();
+    }
     while (!ended) {
       ::pthread_kill(waiter, SIGHUP);
       std::this_thread::yield();
