@@ -26,7 +26,19 @@ constexpr std::uint8_t kAnsiToPc[8] = {
 
 int AnsiInterpreter::write(std::string_view bytes) {
   int bells = 0;
-  for (char c : bytes) take(static_cast<std::uint8_t>(c), bells);
+  const auto* at = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const auto* end = at + bytes.size();
+  while (at < end) {
+    // Most of a screen is text between sequences: a run of glyphs goes
+    // onto the screen in one step.
+    if (state_ == State::kText) {
+      const std::uint8_t* run = at;
+      while (at < end && *at != kEsc && ScreenModel::isGlyph(*at)) ++at;
+      if (at > run) screen_.putGlyphs(run, static_cast<std::size_t>(at - run), attr_);
+      if (at == end) break;
+    }
+    take(*at++, bells);
+  }
   return bells;
 }
 

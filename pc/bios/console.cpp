@@ -57,7 +57,13 @@ void Console::writeLineDirect(std::string_view text) {
   writeDirect("\r\n");
 }
 
-bool Console::unshown() const { return presenter_ != nullptr && (!pending_.empty() || presenter_->behind(screen_)); }
+bool Console::unshown() const {
+  // The PC asks when it is about to wait, after the caller's answer has
+  // left: ANSI.SYS draws what waits now, while nothing else is to be done,
+  // and what it has to draw never piles up until a write must draw it.
+  sync();
+  return presenter_ != nullptr && presenter_->behind(screen_);
+}
 
 void Console::flush() {
   sync();

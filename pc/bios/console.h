@@ -3,8 +3,8 @@
 // writes (the Crt way: clear, position, colour, text) that keep their own
 // colour and leave the ANSI colour state alone. Both draw on one screen
 // model with one cursor. On a mirrored console, what goes to CON waits
-// until anything looks at the screen or the PC draws the mirror, so a
-// program's answer reaches its caller before ANSI.SYS has drawn it.
+// until anything looks at the screen or the PC next waits, so a program's
+// answer reaches its caller before ANSI.SYS has drawn it.
 
 #include <cstdint>
 #include <functional>
@@ -61,7 +61,8 @@ class Console {
   bool watched() const { return watched_; }
   // Mirrors what changed; the PC calls it while it waits and at the end.
   void flush();
-  // Whether the mirror shows less than the screen holds.
+  // Whether the mirror shows less than the screen holds; renders what
+  // waits for ANSI.SYS first (the PC asks before it waits).
   bool unshown() const;
   // Called for each bell written to the console.
   void setBell(std::function<void()> bell) { bell_ = std::move(bell); }

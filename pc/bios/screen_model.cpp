@@ -48,6 +48,23 @@ bool ScreenModel::putChar(std::uint8_t ch, std::uint8_t attr) {
   return false;
 }
 
+void ScreenModel::putGlyphs(const std::uint8_t* glyphs, std::size_t count, std::uint8_t attr) {
+  while (count > 0) {
+    const std::size_t room = static_cast<std::size_t>(kCols - cursorCol_ + 1);
+    const std::size_t n = count < room ? count : room;
+    Cell* cell = &at(cursorRow_, cursorCol_);
+    for (std::size_t i = 0; i < n; ++i) cell[i] = {glyphs[i], attr};
+    glyphs += n;
+    count -= n;
+    cursorCol_ += static_cast<int>(n);
+    if (cursorCol_ > kCols) {
+      cursorCol_ = 1;
+      newLine(attr);
+    }
+  }
+  ++version_;
+}
+
 void ScreenModel::newLine(std::uint8_t attr) {
   if (cursorRow_ == kRows)
     scrollUp(attr);

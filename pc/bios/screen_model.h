@@ -4,6 +4,7 @@
 // the cursor. Rows and columns are 1-based, as in ANSI and the screen tables.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -32,6 +33,11 @@ class ScreenModel {
   // to column 1 of the next row; a new row past row 25 scrolls the screen.
   // Returns true when the byte was a bell.
   bool putChar(std::uint8_t ch, std::uint8_t attr);
+  // A run of glyphs (no byte that acts: see isGlyph), as putChar one by
+  // one would place them, row by row.
+  void putGlyphs(const std::uint8_t* glyphs, std::size_t count, std::uint8_t attr);
+  // Whether putChar shows the byte rather than acting on it.
+  static constexpr bool isGlyph(std::uint8_t ch) { return ch != 7 && ch != 8 && ch != 9 && ch != 10 && ch != 13; }
   void clear(std::uint8_t attr);
   void clearToEndOfRow(std::uint8_t attr);
   void scrollUp(std::uint8_t attr);

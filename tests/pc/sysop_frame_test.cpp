@@ -81,6 +81,22 @@ TEST_F(SysopFrame, ChangesWithinAFrameAreDrawnTogether) {
   EXPECT_NE(frame.find("Two"), std::string::npos);
 }
 
+// ANSI.SYS draws at the first wait after the write, with the answer gone;
+// the mirror still waits for its frame. Nothing piles up for a later
+// write to draw on the way to the caller.
+TEST_F(SysopFrame, WhatWentToConIsDrawnAtTheNextWaitAndMirroredAFrameLater) {
+  int bells = 0;
+  console_.setBell([&bells] { ++bells; });
+  console_.write("\x1b[5;1HRoll\a");
+  EXPECT_EQ(bells, 0);
+  waitNow();
+  EXPECT_EQ(bells, 1);
+  EXPECT_EQ(drawn(), "");
+  clock_.advanceMs(20);
+  waitNow();
+  EXPECT_NE(drawn().find("Roll"), std::string::npos);
+}
+
 TEST_F(SysopFrame, TheEndDrawsWhatIsLeft) {
   console_.write("Bye");
   waitNow();
