@@ -21,10 +21,12 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/canvas.h"
 #include "screen/csi.h"
 #include "screen/glyph.h"
+#include "screen/pieces.h"
 
 namespace screen {
 
@@ -701,10 +703,20 @@ std::string drawnOnce(Draw draw) {
 
 // A fixed screen's bytes and what the terminal has after them (its cursor
 // and colours), so the drawn texts that follow start from there:
-// `draw(out, state)` writes them.
+// `draw(out, state)` writes them. Where its pieces end (pieces.h) is
+// found once too: the screen is sent in them every time.
 struct Drawn {
   std::string bytes;
   TerminalState end;
+  std::vector<std::size_t> pieceEnds;
+  template <typename Piece>
+  void forEachPiece(Piece piece) const {
+    std::size_t start = 0;
+    for (std::size_t pieceEnd : pieceEnds) {
+      piece(std::string_view(bytes).substr(start, pieceEnd - start));
+      start = pieceEnd;
+    }
+  }
 };
 
 template <typename Draw>
@@ -712,7 +724,13 @@ Drawn drawnWithEnd(Draw draw) {
   Bytes out;
   TerminalState state;
   draw(out, state);
-  return {std::move(out.bytes), state};
+  Drawn drawn{std::move(out.bytes), state, {}};
+  std::size_t pieceEnd = 0;
+  screen::forEachPiece(drawn.bytes, kLongestPiece, [&](std::string_view piece) {
+    pieceEnd += piece.size();
+    drawn.pieceEnds.push_back(pieceEnd);
+  });
+  return drawn;
 }
 
 }  // namespace screen
