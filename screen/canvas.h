@@ -5,10 +5,12 @@
 // the encoder (encoder.h) turns it into the bytes that paint it.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "screen/colour.h"
 #include "screen/glyph.h"
@@ -36,6 +38,8 @@ constexpr bool looksAlike(const Paint& a, const Paint& b) {
   return a.attr == b.attr;
 }
 
+// A canvas holds only cells a screen can be painted with: whatever puts a
+// cell on it (put, know) keeps to the rules of put.
 class Canvas {
  public:
   // One cell. Control codes other than the two arrows would act instead
@@ -44,7 +48,7 @@ class Canvas {
   // screen, so only an erase can paint it.
   constexpr void put(int row, int col, Attr attr, std::uint8_t ch) {
     if (!inside(row, col)) return;
-    if ((ch < 32 && ch != glyph::arrowUp && ch != glyph::arrowDown) || ch == 127) ch = ' ';
+    ch = showable(ch);
     if (row == kRows && col == kCols && ch != ' ') return;
     cells_[index(row, col)] = {ch, attr, true};
     if (top_ == 0 || row < top_) top_ = row;
@@ -74,15 +78,64 @@ class Canvas {
       for (int col = 1; col <= kCols; ++col)
         if (row < top || row > bottom || col < left || col > right) cells_[index(row, col)] = Paint{};
   }
-  // Paints what `over` paints on top of this canvas.
+  // Paints what `over` paints on top of this canvas. Its cells keep to
+  // the rules of put already, so they are copied as they are; a canvas
+  // that paints every cell (a whole screen) is copied in one block.
   constexpr void overlay(const Canvas& over) {
-    for (int row = over.top(); row <= over.bottom(); ++row)
-      for (int col = over.left(); col <= over.right(); ++col)
-        if (over.at(row, col).painted) put(row, col, over.at(row, col).attr, over.at(row, col).ch);
+    if (!std::is_constant_evaluated() && over.paintsEveryCell()) {
+      *this = over;
+      return;
+    }
+    for (int row = over.top(); row <= over.bottom(); ++row) {
+      int first = 0, last = 0;
+      for (int col = over.left(); col <= over.right(); ++col) {
+        const Paint& p = over.cells_[index(row, col)];
+        if (!p.painted) continue;
+        cells_[index(row, col)] = p;
+        if (first == 0) first = col;
+        last = col;
+      }
+      if (first == 0) continue;
+      if (top_ == 0 || row < top_) top_ = row;
+      if (row > bottom_) bottom_ = row;
+      if (left_ == 0 || first < left_) left_ = first;
+      if (last > right_) right_ = last;
+    }
   }
   // Sets a cell as it is known to stand on the screen (what an erase left).
   constexpr void know(int row, int col, const Paint& p) {
-    if (inside(row, col)) cells_[index(row, col)] = p;
+    if (!inside(row, col)) return;
+    Paint cell = p;
+    if (cell.painted) {
+      cell.ch = showable(cell.ch);
+      if (row == kRows && col == kCols && cell.ch != ' ') return;
+    }
+    cells_[index(row, col)] = cell;
+  }
+
+  // Whole rows of a canvas, and its bounds, kept apart from it: what an
+  // encoding cache keeps of the cells an encoding read or left.
+  struct Rows {
+    int top = 1, bottom = 0;
+    std::array<int, 4> bounds{};  // the canvas's own (top, bottom, left, right)
+    std::vector<Paint> cells;
+  };
+  Rows rows(int top, int bottom) const {
+    Rows r{top, bottom, {top_, bottom_, left_, right_}, {}};
+    if (top <= bottom) r.cells.assign(&cells_[index(top, 1)], &cells_[index(bottom, kCols)] + 1);
+    return r;
+  }
+  // Whether this canvas has those rows and those bounds.
+  bool hasRows(const Rows& r) const {
+    if (r.bounds != std::array<int, 4>{top_, bottom_, left_, right_}) return false;
+    return r.top > r.bottom ||
+           std::memcmp(&cells_[index(r.top, 1)], r.cells.data(), r.cells.size() * sizeof(Paint)) == 0;
+  }
+  // Puts those rows and bounds back (rows of a canvas, so they keep to
+  // the rules of put).
+  void setRows(const Rows& r) {
+    if (r.top <= r.bottom) std::memcpy(&cells_[index(r.top, 1)], r.cells.data(), r.cells.size() * sizeof(Paint));
+    top_ = r.bounds[0], bottom_ = r.bounds[1], left_ = r.bounds[2], right_ = r.bounds[3];
   }
 
   constexpr const Paint& at(int row, int col) const { return cells_[index(row, col)]; }
@@ -93,6 +146,34 @@ class Canvas {
     return std::memcmp(cells_.data(), other.cells_.data(), sizeof cells_) == 0;
   }
 
+  // Every cell a blank in `attr`'s background.
+  static constexpr Canvas cleared(Attr attr) {
+    Canvas c;
+    c.cells_.fill({' ', attr, true});
+    c.top_ = c.left_ = 1;
+    c.bottom_ = kRows;
+    c.right_ = kCols;
+    return c;
+  }
+
+  // Whether every cell of the screen is painted (then the bounds are the
+  // whole screen too).
+  bool paintsEveryCell() const {
+    if (top_ != 1 || left_ != 1 || bottom_ != kRows || right_ != kCols) return false;
+    // Eight cells are 24 bytes, three words: each word has the `painted`
+    // bytes of its cells at the same places, and a painted cell's is 1.
+    constexpr std::uint64_t kPainted[3] = {0x0000'0100'0001'0000, 0x0001'0000'0100'0001, 0x0100'0001'0000'0100};
+    static_assert(sizeof cells_ % 24 == 0 && offsetof(Paint, painted) == 2);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(cells_.data());
+    for (std::size_t at = 0; at < sizeof cells_; at += 24) {
+      std::uint64_t words[3];
+      std::memcpy(words, bytes + at, sizeof words);
+      for (int i = 0; i < 3; ++i)
+        if ((words[i] & kPainted[i]) != kPainted[i]) return false;
+    }
+    return true;
+  }
+
   // The rows and columns that painted cells may lie in (an empty canvas
   // has none: top and left 1, bottom and right 0).
   constexpr int top() const { return top_ == 0 ? 1 : top_; }
@@ -101,6 +182,11 @@ class Canvas {
   constexpr int right() const { return right_; }
 
  private:
+  // What a character is painted as: control codes other than the two
+  // arrows would act instead of showing, so they are blanks.
+  static constexpr std::uint8_t showable(std::uint8_t ch) {
+    return (ch < 32 && ch != glyph::arrowUp && ch != glyph::arrowDown) || ch == 127 ? ' ' : ch;
+  }
   static constexpr bool inside(int row, int col) { return row >= 1 && row <= kRows && col >= 1 && col <= kCols; }
   static constexpr std::size_t index(int row, int col) {
     return static_cast<std::size_t>((row - 1) * kCols + (col - 1));
@@ -110,10 +196,6 @@ class Canvas {
 };
 
 // A whole screen of blanks in one background: what a clear leaves.
-constexpr Canvas clearedScreen(Attr attr = on(lightGrey, black)) {
-  Canvas c;
-  c.fill(1, 1, kRows, kCols, attr);
-  return c;
-}
+constexpr Canvas clearedScreen(Attr attr = on(lightGrey, black)) { return Canvas::cleared(attr); }
 
 }  // namespace screen

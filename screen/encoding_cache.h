@@ -7,9 +7,16 @@
 // from is the terminal's state and the cells its screen is known to show.
 // A hit is the same request over the same start in full, so the bytes are
 // always those the encoder would write.
+//
+// The encoder reads and changes the cells of the screen only in the rows
+// the canvas paints in, so that is all an entry keeps of the screen: the
+// rows as they were and as they were left, not whole screens. A request
+// that clears the screen first reads none of it and leaves the canvas over
+// the cleared screen: its entry keeps no rows of the screen at all.
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +26,18 @@
 namespace screen {
 
 struct EncodeRequest {
-  Canvas target;
+  const Canvas* target = nullptr;  // lives as long as the request
   // How the target is drawn: which sender, and its settings.
   std::array<int, 6> options{};
   // The order of writing the screen's layout gives, if any.
   encoding::Passes layers{};
-  bool operator==(const EncodeRequest&) const = default;
+  // The colours of the clear that comes first, when one does: then nothing
+  // the screen showed before matters, and it shows the target over the
+  // cleared screen after.
+  std::optional<Attr> clearsTo{};
+  bool operator==(const EncodeRequest& other) const {
+    return *target == *other.target && options == other.options && layers == other.layers && clearsTo == other.clearsTo;
+  }
 };
 
 class EncodingCache {
@@ -33,39 +46,51 @@ class EncodingCache {
   // and `shown` are left as the encoder leaves them.
   template <typename Encode>
   const std::string& encode(const EncodeRequest& request, TerminalState& state, Canvas& shown, Encode encode) {
-    // A canvas compares as one block of bytes: cheaper than hashing it.
+    const Canvas& target = *request.target;
     for (const Entry& e : entries_)
-      if (e.startState == state && e.request == request && e.startShown == shown) {
+      if (e.startState == state && e.options == request.options && e.layers == request.layers &&
+          e.clearsTo == request.clearsTo && target.hasRows(e.target) &&
+          (request.clearsTo || shown.hasRows(e.startShown))) {
         state = e.endState;
-        shown = e.endShown;
+        if (request.clearsTo) {
+          shown = clearedScreen(*request.clearsTo);
+          shown.overlay(target);
+        } else {
+          shown.setRows(e.endShown);
+        }
         return e.bytes;
       }
     Entry& e = slot();
-    e.request = request;
+    e.options = request.options;
+    e.layers = request.layers;
+    e.clearsTo = request.clearsTo;
+    e.target = target.rows(target.top(), target.bottom());
     e.startState = state;
-    e.startShown = shown;
+    e.startShown = request.clearsTo ? Canvas::Rows{} : shown.rows(target.top(), target.bottom());
     Bytes out;
     encode(state, shown, out);
     e.bytes = std::move(out.bytes);
     e.endState = state;
-    e.endShown = shown;
+    e.endShown = request.clearsTo ? Canvas::Rows{} : shown.rows(target.top(), target.bottom());
     return e.bytes;
   }
 
  private:
-  // Each entry holds three canvases (about 18 KB), kept for the life of
-  // the call. What comes back is few: an instructions page and the top ten
-  // each take one entry as the menu cycles through them, and a game's texts,
+  // What comes back is few: an instructions page and the top ten each
+  // take one entry as the menu cycles through them, and a game's texts,
   // drawn over a screen that never repeats, do not come back at all; four
   // keep both cycles hitting with room for a page or two more.
   static constexpr std::size_t kEntries = 4;
   struct Entry {
-    EncodeRequest request;
+    std::array<int, 6> options{};
+    encoding::Passes layers{};
+    std::optional<Attr> clearsTo;
+    Canvas::Rows target;
     TerminalState startState;
-    Canvas startShown;
+    Canvas::Rows startShown;
     std::string bytes;
     TerminalState endState;
-    Canvas endShown;
+    Canvas::Rows endShown;
   };
   Entry& slot();
 

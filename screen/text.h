@@ -5,6 +5,7 @@
 // colours), so writing at the cursor costs no position and keeping the
 // colour costs no change.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -82,8 +83,12 @@ class ScreenText {
 
   const Canvas& canvas() const { return canvas_; }
   // What the text draws and how, as an encoding cache knows it.
+  // It refers to this text's canvas.
   EncodeRequest request() const {
-    return {canvas_, {kTextRequest, clear_ ? 1 : 0, clearAttr_, reset_ ? 1 : 0, cursorRow_, cursorCol_}, layers_};
+    std::optional<Attr> clears;
+    if (clear_) clears = clearAttr_;
+    return {
+        &canvas_, {kTextRequest, clear_ ? 1 : 0, clearAttr_, reset_ ? 1 : 0, cursorRow_, cursorCol_}, layers_, clears};
   }
   // Tells a text's request from a canvas's (EncodeRequest::options[0]).
   static constexpr int kTextRequest = 1;

@@ -37,17 +37,19 @@ void Terminal::transmit(std::string_view text) {
 void Terminal::sendScreen(std::string_view screen) {
   shown_ = {};
   shownCells_ = {};
-  for (std::string_view piece : screen::pieces(screen, CountedString::kCapacity)) transmit(piece);
+  screen::forEachPiece(screen, CountedString::kCapacity, [this](std::string_view piece) { transmit(piece); });
 }
 
 void Terminal::sendScreen(std::string_view screen, const screen::Canvas& shows) {
-  for (std::string_view piece : screen::pieces(screen, CountedString::kCapacity)) transmit(piece);
+  screen::forEachPiece(screen, CountedString::kCapacity, [this](std::string_view piece) { transmit(piece); });
   shown_ = {};
   shownCells_.overlay(shows);
 }
 
 void Terminal::sendScreen(const screen::Drawn& screen, const screen::Canvas& shows) {
-  sendScreen(screen.bytes, shows);
+  static_assert(screen::kLongestPiece == CountedString::kCapacity);
+  screen.forEachPiece([this](std::string_view piece) { transmit(piece); });
+  shownCells_.overlay(shows);
   shown_ = screen.end;
 }
 
@@ -55,18 +57,18 @@ void Terminal::sendDrawn(const screen::ScreenText& text) {
   const std::string& bytes = encodings_.encode(text.request(), shown_, shownCells_,
                                                [&text](screen::TerminalState& state, screen::Canvas& shown,
                                                        screen::Bytes& out) { out.bytes = text.encode(state, shown); });
-  for (std::string_view piece : screen::pieces(bytes, CountedString::kCapacity)) transmit(piece);
+  screen::forEachPiece(bytes, CountedString::kCapacity, [this](std::string_view piece) { transmit(piece); });
 }
 
 void Terminal::sendCanvas(const screen::Canvas& canvas, screen::Effort effort, const screen::encoding::Passes& layers) {
   const screen::encoding::Passes* given = layers == screen::encoding::Passes{} ? nullptr : &layers;
   const std::string& bytes = encodings_.encode(
-      {canvas, {kCanvasRequest, static_cast<int>(effort)}, layers}, shown_, shownCells_,
+      {&canvas, {kCanvasRequest, static_cast<int>(effort)}, layers}, shown_, shownCells_,
       [&canvas, effort, given](screen::TerminalState& state, screen::Canvas& shown, screen::Bytes& out) {
         screen::encodeBest(canvas, shown, state, out, effort, given);
         shown.overlay(canvas);
       });
-  for (std::string_view piece : screen::pieces(bytes, CountedString::kCapacity)) transmit(piece);
+  screen::forEachPiece(bytes, CountedString::kCapacity, [this](std::string_view piece) { transmit(piece); });
 }
 
 void Terminal::forgetLocalWrite(int fromRow, int toRow) {

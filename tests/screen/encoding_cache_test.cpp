@@ -20,6 +20,8 @@ std::vector<ScreenText> cycleOfTexts() {
   texts.push_back(ScreenText().clearFirst(on(lightGrey, blue)).at(3, 10).colour(on(yellow, blue)).text("Menu"));
   texts.push_back(ScreenText().at(20, 1).colour(on(white, black)).text("Please Select One: ").cursorAfter(20, 20));
   texts.push_back(ScreenText().at(5, 5).colour(on(lightCyan, red)).blanks(30).at(5, 6).text("A page").resetAfter());
+  // A row of its own over the page, then over the menu drawn again.
+  texts.push_back(ScreenText().at(6, 1).colour(on(white, red)).text("Press Enter").cursorAfter(6, 12));
   for (int n = 0; n < 10; ++n) texts.push_back(ScreenText().at(22, 1).colour(on(lightGreen, black)).number(n * 7));
   return texts;
 }
@@ -52,24 +54,39 @@ TEST(EncodingCache, EncodesOnlyWhatItHasNotSeenOverThatTerminal) {
   struct Case {
     const char* what;
     TerminalState state;
+    Canvas shown;
     int encodedAfter;
   };
   TerminalState atPrompt;
   atPrompt.cursorKnown = true;
   atPrompt.row = 20;
   atPrompt.col = 11;
+  // The same bounds as `board`, so only where their cells differ matters.
+  Canvas board = clearedScreen(on(lightGrey, blue));
+  Canvas otherRows = board, promptRow = board;
+  otherRows.text(5, 1, on(yellow, blue), "Elsewhere");
+  promptRow.text(20, 40, on(yellow, blue), "Here");
   const Case cases[] = {
-      {"first time", TerminalState{}, 1},
-      {"same terminal", TerminalState{}, 1},
-      {"cursor known elsewhere", atPrompt, 2},
-      {"that terminal again", atPrompt, 2},
-      {"the first terminal again", TerminalState{}, 2},
+      {"first time", TerminalState{}, Canvas{}, 1},
+      {"same terminal", TerminalState{}, Canvas{}, 1},
+      {"cursor known elsewhere", atPrompt, Canvas{}, 2},
+      {"that terminal again", atPrompt, Canvas{}, 2},
+      {"the first terminal again", TerminalState{}, Canvas{}, 2},
+      {"over a board", TerminalState{}, board, 3},
+      {"the board again", TerminalState{}, board, 3},
+      {"other cells in rows it leaves alone", TerminalState{}, otherRows, 3},
+      {"other cells in its row", TerminalState{}, promptRow, 4},
   };
   for (const Case& c : cases) {
     TerminalState state = c.state;
-    Canvas shown;
-    cache.encode(prompt.request(), state, shown, encode);
+    Canvas shown = c.shown;
+    TerminalState plainState = c.state;
+    Canvas plainShown = c.shown;
+    const std::string bytes = cache.encode(prompt.request(), state, shown, encode);
     EXPECT_EQ(encoded, c.encodedAfter) << c.what;
+    EXPECT_EQ(bytes, prompt.encode(plainState, plainShown)) << c.what;
+    EXPECT_EQ(state, plainState) << c.what;
+    EXPECT_EQ(shown, plainShown) << c.what;
   }
 }
 
