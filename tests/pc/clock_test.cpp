@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "pc/dos/clock.h"
 #include "pc/dos/counted_string.h"
 
@@ -40,6 +42,31 @@ TEST(CountedString, CutsAt255AndParsesTheSharedNumberRule) {
     long value;
   } cases[] = {{"45", 45}, {"  12", 12}, {"-3", -3}, {"", 0}, {"12 ", 0}, {"3x", 0}, {"abc", 0}, {"   ", 0}};
   for (const auto& c : cases) EXPECT_EQ(decimalOrZero(c.text), c.value) << '"' << c.text << '"';
+}
+
+// The host's clock is the system's local time, asked many times within a
+// second and across seconds. A second that turns while it is read is read
+// again (a read never waits).
+TEST(HostClock, IsTheSystemsLocalTimeEveryTimeItIsAsked) {
+  HostClock clock;
+  int compared = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const std::time_t before = std::time(nullptr);
+    const DosTime time = clock.time();
+    const DosDate date = clock.date();
+    if (std::time(nullptr) != before) continue;
+    std::tm local{};
+    ::localtime_r(&before, &local);
+    ASSERT_EQ(time.hour, local.tm_hour);
+    ASSERT_EQ(time.minute, local.tm_min);
+    ASSERT_EQ(time.second, local.tm_sec);
+    ASSERT_EQ(date.year, local.tm_year + 1900);
+    ASSERT_EQ(date.month, local.tm_mon + 1);
+    ASSERT_EQ(date.day, local.tm_mday);
+    ASSERT_EQ(date.dayOfWeek, local.tm_wday);
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
 }
 
 }  // namespace
