@@ -28,16 +28,6 @@ constexpr int kPcToAnsi[8] = {
     7,  // light grey
 };
 
-// Where a row's changes are written: a plain buffer, so that a character
-// costs a store, not a call; the row goes into the frame in one append.
-struct RowBytes {
-  char* at;
-  void add(char c) { *at++ = c; }
-  void add(std::string_view text) {
-    std::memcpy(at, text.data(), text.size());
-    at += text.size();
-  }
-};
 struct FrameBytes {
   std::string& out;
   void add(char c) { out += c; }
@@ -66,10 +56,20 @@ void appendPosition(std::string& out, int row, int col) {
   appendPosition(frame, row, col);
 }
 
+// A few bytes worked out once, copied as one block of their room.
+struct Piece {
+  std::uint8_t size = 0;
+  char bytes[15] = {};
+  void add(char c) { bytes[size++] = c; }
+  void add(std::string_view text) {
+    for (char c : text) add(c);
+  }
+};
+
 // The whole attribute in one SGR, from a reset, so nothing the terminal
 // held before (underline, a colour of its own) leaks into the cell.
-template <typename Out>
-void appendAttribute(Out& out, std::uint8_t attr) {
+Piece attributeOf(std::uint8_t attr) {
+  Piece out;
   const int fg = kPcToAnsi[attr & 0x07];
   const int bg = kPcToAnsi[(attr >> 4) & 0x07];
   out.add("\x1b[0;");
@@ -78,29 +78,47 @@ void appendAttribute(Out& out, std::uint8_t attr) {
   appendNumber(out, 40 + bg);
   if (attr & 0x80) out.add(";5");
   out.add('m');
+  return out;
 }
 
-// Each CP437 character's UTF-8, worked out once.
-struct Utf8Glyph {
-  std::uint8_t size = 0;
-  char bytes[4] = {};
+// Each attribute's SGR and each CP437 character's UTF-8, worked out once.
+struct Tables {
+  std::array<Piece, 256> attributes;
+  std::array<Piece, 256> glyphs;
 };
-const std::array<Utf8Glyph, 256>& utf8Glyphs() {
-  static const std::array<Utf8Glyph, 256> table = [] {
-    std::array<Utf8Glyph, 256> glyphs{};
+const Tables& tables() {
+  static const Tables t = [] {
+    Tables made;
     for (int c = 0; c < 256; ++c) {
+      made.attributes[c] = attributeOf(static_cast<std::uint8_t>(c));
       std::string utf8;
       appendUtf8(utf8, cp437ToUnicode(static_cast<std::uint8_t>(c)));
-      glyphs[c].size = static_cast<std::uint8_t>(utf8.size());
-      std::memcpy(glyphs[c].bytes, utf8.data(), utf8.size());
+      made.glyphs[c].add(utf8);
     }
-    return glyphs;
+    return made;
   }();
-  return table;
+  return t;
 }
 
-// The most a cell can take: a position, an attribute and a character.
+// Where a row's changes are written: a plain buffer with room for the
+// most a row can take, so that a piece costs one copy of its room.
+struct RowBytes {
+  char* at;
+  void add(char c) { *at++ = c; }
+  void add(std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+  }
+  void add(const Piece& piece) {
+    std::memcpy(at, piece.bytes, sizeof piece.bytes);
+    at += piece.size;
+  }
+};
+
+// The most a cell can take: a position, an attribute and a character,
+// and the room the last piece is copied with.
 constexpr std::size_t kMostPerCell = 8 + 14 + 4;
+constexpr std::size_t kRowRoom = ScreenModel::kCols * kMostPerCell + sizeof(Piece::bytes);
 
 bool visible(const Cell& cell) {
   const bool blank = cell.ch == ' ' || cell.ch == 0 || cell.ch == 0xFF;
@@ -111,8 +129,8 @@ bool visible(const Cell& cell) {
 
 void Presenter::drawChanges(const ScreenModel& screen, std::string& body) {
   const bool everything = !drawnOnce_;
-  const std::array<Utf8Glyph, 256>& glyphs = utf8Glyphs();
-  char rowBuffer[ScreenModel::kCols * kMostPerCell];
+  const Tables& pieces = tables();
+  char rowBuffer[kRowRoom];
   int termRow = 0, termCol = 0;  // where the terminal's cursor is; 0: not known
   int termAttr = -1;
   for (int row = 1; row <= ScreenModel::kRows; ++row) {
@@ -120,20 +138,27 @@ void Presenter::drawChanges(const ScreenModel& screen, std::string& body) {
     if (!everything && std::memcmp(&screen.at(row, 1), &shown_.at(row, 1), sizeof(Cell) * ScreenModel::kCols) == 0)
       continue;
     RowBytes out{rowBuffer};
+    const Cell* now = &screen.at(row, 1);
+    const Cell* was = &shown_.at(row, 1);
     for (int col = 1; col <= ScreenModel::kCols; ++col) {
-      const Cell& cell = screen.at(row, col);
-      if (!everything && cell == shown_.at(row, col)) continue;
+      if (!everything) {
+        // Four cells at a time over what is as it was.
+        while (col + 3 <= ScreenModel::kCols && std::memcmp(now + col - 1, was + col - 1, 4 * sizeof(Cell)) == 0)
+          col += 4;
+        if (col > ScreenModel::kCols) break;
+        if (now[col - 1] == was[col - 1]) continue;
+      }
+      const Cell& cell = now[col - 1];
       if (row != termRow || col != termCol) appendPosition(out, row, col);
       // A blank shows only its background: it keeps the colours in force
       // when their background is its own.
       const bool looksSame =
           termAttr >= 0 && (cell.ch == ' ' ? (termAttr & 0xF0) == (cell.attr & 0xF0) : cell.attr == termAttr);
       if (!looksSame) {
-        appendAttribute(out, cell.attr);
+        out.add(pieces.attributes[cell.attr]);
         termAttr = cell.attr;
       }
-      const Utf8Glyph& glyph = glyphs[cell.ch];
-      out.add(std::string_view(glyph.bytes, glyph.size));
+      out.add(pieces.glyphs[cell.ch]);
       shown_.at(row, col) = cell;
       termRow = row;
       // Past column 80 a terminal of 80 columns holds the cursor in its
