@@ -1,6 +1,7 @@
 #include "pc/bios/ansi_interpreter.h"
 
 #include <algorithm>
+#include <array>
 
 namespace pc {
 
@@ -22,6 +23,14 @@ constexpr std::uint8_t kAnsiToPc[8] = {
     7,  // white: light grey
 };
 
+// The bytes a run of text goes on over: every byte but ESC and the
+// controls the screen acts on.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int b = 0; b < 256; ++b) plain[b] = b != kEsc && ScreenModel::isGlyph(static_cast<std::uint8_t>(b));
+  return plain;
+}();
+
 }  // namespace
 
 int AnsiInterpreter::write(std::string_view bytes) {
@@ -29,17 +38,57 @@ int AnsiInterpreter::write(std::string_view bytes) {
   const auto* at = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const auto* end = at + bytes.size();
   while (at < end) {
-    // Most of a screen is text between sequences: a run of glyphs goes
-    // onto the screen in one step.
     if (state_ == State::kText) {
+      // Most of a screen is text between sequences: a run of glyphs goes
+      // onto the screen in one step.
       const std::uint8_t* run = at;
-      while (at < end && *at != kEsc && ScreenModel::isGlyph(*at)) ++at;
+      while (at < end && kPlain[*at]) ++at;
       if (at > run) screen_.putGlyphs(run, static_cast<std::size_t>(at - run), attr_);
       if (at == end) break;
+      // And most sequences are whole in one write: CSI, numbers and
+      // semicolons, a command. The parameters are taken as take() takes
+      // them, so anything else goes on from there byte by byte.
+      if (*at == kEsc && end - at > 1 && at[1] == '[') {
+        const std::uint8_t* p = at + 2;
+        paramCount_ = 0;
+        privateMarker_ = false;
+        for (; p < end; ++p) {
+          if (*p >= '0' && *p <= '9') {
+            digit(*p);
+          } else if (*p == ';') {
+            separator();
+          } else {
+            break;
+          }
+        }
+        if (p < end && *p >= 0x40 && *p <= 0x7E) {
+          at = p + 1;
+          perform(*p);
+        } else {
+          state_ = State::kParams;
+          at = p;
+        }
+        continue;
+      }
     }
     take(*at++, bells);
   }
   return bells;
+}
+
+void AnsiInterpreter::digit(std::uint8_t byte) {
+  if (paramCount_ == 0) params_[paramCount_++] = kMissing;
+  if (paramCount_ <= kMaxParams) {
+    int& p = params_[paramCount_ - 1];
+    p = (p == kMissing ? 0 : p) * 10 + (byte - '0');
+    if (p > kLargestParam) p = kLargestParam;
+  }
+}
+
+void AnsiInterpreter::separator() {
+  if (paramCount_ == 0) params_[paramCount_++] = kMissing;
+  if (paramCount_ < kMaxParams) params_[paramCount_] = kMissing;
+  if (paramCount_ <= kMaxParams) ++paramCount_;
 }
 
 void AnsiInterpreter::take(std::uint8_t byte, int& bells) {
@@ -66,16 +115,9 @@ void AnsiInterpreter::take(std::uint8_t byte, int& bells) {
 
     case State::kParams:
       if (byte >= '0' && byte <= '9') {
-        if (paramCount_ == 0) params_[paramCount_++] = kMissing;
-        if (paramCount_ <= kMaxParams) {
-          int& p = params_[paramCount_ - 1];
-          p = (p == kMissing ? 0 : p) * 10 + (byte - '0');
-          if (p > kLargestParam) p = kLargestParam;
-        }
+        digit(byte);
       } else if (byte == ';') {
-        if (paramCount_ == 0) params_[paramCount_++] = kMissing;
-        if (paramCount_ < kMaxParams) params_[paramCount_] = kMissing;
-        if (paramCount_ <= kMaxParams) ++paramCount_;
+        separator();
       } else if (byte == '"' || byte == '\'') {
         // A quoted string, as key reassignment carries: its letters are
         // not commands.

@@ -29,6 +29,8 @@ class AnsiInterpreter {
  private:
   enum class State : std::uint8_t { kText, kEscape, kParams, kQuoted };
   void take(std::uint8_t byte, int& bells);
+  void digit(std::uint8_t byte);  // of a parameter
+  void separator();               // between parameters
   void perform(std::uint8_t command);
   void selectGraphicRendition();
   int param(int i, int missing) const;

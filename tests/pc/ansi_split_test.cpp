@@ -34,6 +34,8 @@ const char* const kStreams[] = {
     ("\x1b[0;68;\"dir\";13pA\x1b[=7hB\x1b"
      "CD"),
     "\x1b[44m\x1b[2J\x1b[25;80HX\x1b[1;7mY",
+    // More parameters than are kept, numbers past any screen, missing ones.
+    "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;31mX\x1b[99999;99999HY\x1b[;5HZ\x1b[?25l\x1b[2;3H\x1b[;;44mW",
     // Runs of text that wrap, scroll and meet the bytes that act.
     "\x1b[24;75H0123456789\x1b[1;31mwrap and scroll\x1b[25;78Habcdef\tq\bw\rr\ns\a\x7f\x01z",
 };
