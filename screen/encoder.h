@@ -21,6 +21,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "screen/canvas.h"
@@ -623,17 +624,37 @@ constexpr void encodeBest(const Canvas& target, const Canvas& before, TerminalSt
   encoding::Passes orders[encoding::kOrders];
   encoding::candidateOrders(target, orders);
   const int tried = effort == Effort::kEveryOrder ? encoding::kOrders : encoding::kPlainOrders;
-  const encoding::Passes* best = nullptr;
-  std::size_t bestCount = 0;
-  const auto consider = [&](const encoding::Passes& order) {
-    TerminalState trial = state;
-    ByteCount count;
-    encoding::encodeInPasses(target, before, trial, count, order);
-    if (best == nullptr || count.count < bestCount) best = &order, bestCount = count.count;
-  };
-  for (int i = 0; i < tried; ++i) consider(orders[i]);
-  if (layers != nullptr) consider(*layers);
-  encoding::encodeInPasses(target, before, state, out, *best);
+  if constexpr (std::is_same_v<Out, Bytes>) {
+    // At run time each order's bytes are kept while they are the fewest:
+    // the first order that writes fewest is the one sent, as below, and
+    // it is not written twice.
+    Bytes best;
+    TerminalState bestState;
+    bool found = false;
+    const auto consider = [&](const encoding::Passes& order) {
+      TerminalState trial = state;
+      Bytes written;
+      encoding::encodeInPasses(target, before, trial, written, order);
+      if (!found || written.bytes.size() < best.bytes.size())
+        best = std::move(written), bestState = trial, found = true;
+    };
+    for (int i = 0; i < tried; ++i) consider(orders[i]);
+    if (layers != nullptr) consider(*layers);
+    out.add(best.bytes);
+    state = bestState;
+  } else {
+    const encoding::Passes* best = nullptr;
+    std::size_t bestCount = 0;
+    const auto consider = [&](const encoding::Passes& order) {
+      TerminalState trial = state;
+      ByteCount count;
+      encoding::encodeInPasses(target, before, trial, count, order);
+      if (best == nullptr || count.count < bestCount) best = &order, bestCount = count.count;
+    };
+    for (int i = 0; i < tried; ++i) consider(orders[i]);
+    if (layers != nullptr) consider(*layers);
+    encoding::encodeInPasses(target, before, state, out, *best);
+  }
 }
 
 // A whole screen: clears it in the background most of its blanks have

@@ -56,20 +56,21 @@ void appendPosition(std::string& out, int row, int col) {
   appendPosition(frame, row, col);
 }
 
-// A few bytes worked out once, copied as one block of their room.
-struct Piece {
-  std::uint8_t size = 0;
-  char bytes[15] = {};
-  void add(char c) { bytes[size++] = c; }
+// Where a row's changes are written: a plain buffer with room for the
+// most a row can take, so that a character costs a store, not a call; the
+// row goes into the frame in one append.
+struct RowBytes {
+  char* at;
+  void add(char c) { *at++ = c; }
   void add(std::string_view text) {
-    for (char c : text) add(c);
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
   }
 };
 
 // The whole attribute in one SGR, from a reset, so nothing the terminal
 // held before (underline, a colour of its own) leaks into the cell.
-Piece attributeOf(std::uint8_t attr) {
-  Piece out;
+void appendAttribute(RowBytes& out, std::uint8_t attr) {
   const int fg = kPcToAnsi[attr & 0x07];
   const int bg = kPcToAnsi[(attr >> 4) & 0x07];
   out.add("\x1b[0;");
@@ -78,47 +79,38 @@ Piece attributeOf(std::uint8_t attr) {
   appendNumber(out, 40 + bg);
   if (attr & 0x80) out.add(";5");
   out.add('m');
-  return out;
 }
 
-// Each attribute's SGR and each CP437 character's UTF-8, worked out once.
-struct Tables {
-  std::array<Piece, 256> attributes;
-  std::array<Piece, 256> glyphs;
+// Each CP437 character's UTF-8 (at most three bytes) and its length, in
+// four bytes that are copied as one.
+struct Utf8Glyph {
+  char bytes[3] = {};
+  std::uint8_t size = 0;
 };
-const Tables& tables() {
-  static const Tables t = [] {
-    Tables made;
+static_assert(sizeof(Utf8Glyph) == 4);
+const std::array<Utf8Glyph, 256>& utf8Glyphs() {
+  static const std::array<Utf8Glyph, 256> table = [] {
+    std::array<Utf8Glyph, 256> glyphs{};
     for (int c = 0; c < 256; ++c) {
-      made.attributes[c] = attributeOf(static_cast<std::uint8_t>(c));
       std::string utf8;
       appendUtf8(utf8, cp437ToUnicode(static_cast<std::uint8_t>(c)));
-      made.glyphs[c].add(utf8);
+      glyphs[c].size = static_cast<std::uint8_t>(utf8.size());
+      std::memcpy(glyphs[c].bytes, utf8.data(), utf8.size());
     }
-    return made;
+    return glyphs;
   }();
-  return t;
+  return table;
 }
 
-// Where a row's changes are written: a plain buffer with room for the
-// most a row can take, so that a piece costs one copy of its room.
-struct RowBytes {
-  char* at;
-  void add(char c) { *at++ = c; }
-  void add(std::string_view text) {
-    std::memcpy(at, text.data(), text.size());
-    at += text.size();
-  }
-  void add(const Piece& piece) {
-    std::memcpy(at, piece.bytes, sizeof piece.bytes);
-    at += piece.size;
-  }
-};
+void addGlyph(RowBytes& out, const Utf8Glyph& glyph) {
+  std::memcpy(out.at, &glyph, sizeof glyph);
+  out.at += glyph.size;
+}
 
 // The most a cell can take: a position, an attribute and a character,
-// and the room the last piece is copied with.
+// and the byte past a glyph its copy takes.
 constexpr std::size_t kMostPerCell = 8 + 14 + 4;
-constexpr std::size_t kRowRoom = ScreenModel::kCols * kMostPerCell + sizeof(Piece::bytes);
+constexpr std::size_t kRowRoom = ScreenModel::kCols * kMostPerCell + 1;
 
 bool visible(const Cell& cell) {
   const bool blank = cell.ch == ' ' || cell.ch == 0 || cell.ch == 0xFF;
@@ -129,7 +121,7 @@ bool visible(const Cell& cell) {
 
 void Presenter::drawChanges(const ScreenModel& screen, std::string& body) {
   const bool everything = !drawnOnce_;
-  const Tables& pieces = tables();
+  const std::array<Utf8Glyph, 256>& glyphs = utf8Glyphs();
   char rowBuffer[kRowRoom];
   int termRow = 0, termCol = 0;  // where the terminal's cursor is; 0: not known
   int termAttr = -1;
@@ -155,10 +147,10 @@ void Presenter::drawChanges(const ScreenModel& screen, std::string& body) {
       const bool looksSame =
           termAttr >= 0 && (cell.ch == ' ' ? (termAttr & 0xF0) == (cell.attr & 0xF0) : cell.attr == termAttr);
       if (!looksSame) {
-        out.add(pieces.attributes[cell.attr]);
+        appendAttribute(out, cell.attr);
         termAttr = cell.attr;
       }
-      out.add(pieces.glyphs[cell.ch]);
+      addGlyph(out, glyphs[cell.ch]);
       shown_.at(row, col) = cell;
       termRow = row;
       // Past column 80 a terminal of 80 columns holds the cursor in its
