@@ -90,5 +90,56 @@ TEST(EncodingCache, EncodesOnlyWhatItHasNotSeenOverThatTerminal) {
   }
 }
 
+// An entry keeps only the rows a text paints in: a text drawn over a screen
+// that differs elsewhere is taken from the entry, and must be what the
+// encoder writes over that screen. Screens and texts from a fixed seed.
+TEST(EncodingCache, ATextOverAScreenThatDiffersOnlyInOtherRowsIsWhatTheEncoderWrites) {
+  unsigned seed = 12345;
+  const auto next = [&seed](unsigned below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  const auto scribble = [&](Canvas& c, int fromRow, int toRow) {
+    for (int i = 0; i < 40; ++i) {
+      const int row = fromRow + static_cast<int>(next(static_cast<unsigned>(toRow - fromRow + 1)));
+      const int col = 1 + static_cast<int>(next(70));
+      const Attr attr = static_cast<Attr>(next(128));
+      c.text(row, col, attr, std::string(1 + next(10), static_cast<char>('A' + next(26))));
+    }
+  };
+  for (int round = 0; round < 40; ++round) {
+    const int top = 2 + static_cast<int>(next(20));
+    const int bottom = top + static_cast<int>(next(3));
+    ScreenText text;
+    for (int row = top; row <= bottom; ++row)
+      text.at(row, 1 + static_cast<int>(next(60)))
+          .colour(static_cast<Attr>(next(128)))
+          .text("Roll " + std::to_string(next(1000)))
+          .colour(static_cast<Attr>(next(128)))
+          .blanks(static_cast<int>(next(8)));
+    Canvas first = clearedScreen(static_cast<Attr>(next(8) << 4));
+    scribble(first, 1, kRows);
+    Canvas second = first;
+    if (top > 1) scribble(second, 1, top - 1);
+    if (bottom < kRows) scribble(second, bottom + 1, kRows);
+
+    EncodingCache cache;
+    int encoded = 0;
+    const auto encode = [&](TerminalState& state, Canvas& shown, Bytes& out) {
+      ++encoded;
+      out.bytes = text.encode(state, shown);
+    };
+    TerminalState state;
+    cache.encode(text.request(), state, first, encode);
+    TerminalState cachedState, plainState;
+    Canvas cachedShown = second, plainShown = second;
+    const std::string cached = cache.encode(text.request(), cachedState, cachedShown, encode);
+    EXPECT_EQ(encoded, 1) << "round " << round;
+    EXPECT_EQ(cached, text.encode(plainState, plainShown)) << "round " << round;
+    EXPECT_EQ(cachedState, plainState) << "round " << round;
+    EXPECT_EQ(cachedShown, plainShown) << "round " << round;
+  }
+}
+
 }  // namespace
 }  // namespace screen
