@@ -610,6 +610,15 @@ constexpr void candidateOrders(const Canvas& target, Passes (&orders)[kOrders]) 
       }
 }
 
+// Whether `order` is among the first `count` orders: the same order writes
+// the same bytes, and only an order that writes fewer is taken, so it is
+// tried once.
+constexpr bool triedBefore(const Passes (&orders)[kOrders], int count, const Passes& order) {
+  for (int i = 0; i < count; ++i)
+    if (orders[i] == order) return true;
+  return false;
+}
+
 }  // namespace encoding
 
 // How hard to look for the order of writing: every order (a fixed screen,
@@ -638,8 +647,9 @@ constexpr void encodeBest(const Canvas& target, const Canvas& before, TerminalSt
       if (!found || written.bytes.size() < best.bytes.size())
         best = std::move(written), bestState = trial, found = true;
     };
-    for (int i = 0; i < tried; ++i) consider(orders[i]);
-    if (layers != nullptr) consider(*layers);
+    for (int i = 0; i < tried; ++i)
+      if (!encoding::triedBefore(orders, i, orders[i])) consider(orders[i]);
+    if (layers != nullptr && !encoding::triedBefore(orders, tried, *layers)) consider(*layers);
     out.add(best.bytes);
     state = bestState;
   } else {
@@ -651,8 +661,9 @@ constexpr void encodeBest(const Canvas& target, const Canvas& before, TerminalSt
       encoding::encodeInPasses(target, before, trial, count, order);
       if (best == nullptr || count.count < bestCount) best = &order, bestCount = count.count;
     };
-    for (int i = 0; i < tried; ++i) consider(orders[i]);
-    if (layers != nullptr) consider(*layers);
+    for (int i = 0; i < tried; ++i)
+      if (!encoding::triedBefore(orders, i, orders[i])) consider(orders[i]);
+    if (layers != nullptr && !encoding::triedBefore(orders, tried, *layers)) consider(*layers);
     encoding::encodeInPasses(target, before, state, out, *best);
   }
 }
