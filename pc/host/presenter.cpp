@@ -133,12 +133,10 @@ void Presenter::drawChanges(const ScreenModel& screen, std::string& body) {
     const Cell* now = &screen.at(row, 1);
     const Cell* was = &shown_.at(row, 1);
     for (int col = 1; col <= ScreenModel::kCols; ++col) {
-      if (!everything) {
-        // Four cells at a time over what is as it was.
-        while (col + 3 <= ScreenModel::kCols && std::memcmp(now + col - 1, was + col - 1, 4 * sizeof(Cell)) == 0)
-          col += 4;
-        if (col > ScreenModel::kCols) break;
-        if (now[col - 1] == was[col - 1]) continue;
+      if (!everything && now[col - 1] == was[col - 1]) {
+        // Over what is as it was, four cells at a time.
+        while (col + 4 <= ScreenModel::kCols && std::memcmp(now + col, was + col, 4 * sizeof(Cell)) == 0) col += 4;
+        continue;
       }
       const Cell& cell = now[col - 1];
       if (row != termRow || col != termCol) appendPosition(out, row, col);
