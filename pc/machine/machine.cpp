@@ -1,5 +1,6 @@
 #include "pc/machine/machine.h"
 
+#include <cstddef>
 #include <memory>
 
 #include "pc/dos/clock.h"
@@ -15,18 +16,35 @@ constexpr std::uint8_t kReadIsr = pic::ocw3::kSelect | pic::ocw3::kReadIsr;
 constexpr std::uint8_t kReadIrr = pic::ocw3::kSelect | pic::ocw3::kReadIrr;
 // The PC's timer ticks 18.2 times a second; a halted CPU wakes at least that often.
 constexpr std::int64_t kTimerTickMs = 55;
+// The null vector, the BIOS's eight IRQ vectors, a driver's own: room
+// enough that a run sets its vectors without growing the table.
+constexpr std::size_t kVectorsHeld = 16;
 
 }  // namespace
 
 Machine::Machine() {
   noUart_.remove();
-  for (int irq = 0; irq < 8; ++irq) vectors_[pic_.vectorBase() + irq] = {&Machine::unexpectedInterrupt, this};
+  setVectors_.reserve(kVectorsHeld);
+  setVectors_.emplace_back();
+  for (int irq = 0; irq < 8; ++irq) {
+    setVector(static_cast<std::uint8_t>(pic_.vectorBase() + irq), {&Machine::unexpectedInterrupt, this});
+  }
   for (int com = 1; com <= 4; ++com) fit(com, UartChip::ns16450);
 }
 
 Machine::Machine(Clock& clock, HaltWait& haltWait) : Machine() {
   clock_ = &clock;
   haltWait_ = &haltWait;
+}
+
+void Machine::setVector(std::uint8_t number, FarPointer handler) {
+  std::uint16_t& slot = vectorSlot_[number];
+  if (slot == 0) {
+    slot = static_cast<std::uint16_t>(setVectors_.size());
+    setVectors_.push_back(handler);
+  } else {
+    setVectors_[slot] = handler;
+  }
 }
 
 Uart* Machine::uart(int com) {
@@ -59,7 +77,7 @@ void Machine::fit(int com, UartChip chip) {
 
 void Machine::unplug(int com) {
   if (com < 1 || com > 4) return;
-  uartByBlock_[kComPorts[com - 1].base >> 3] = nullptr;
+  fittedUart_[com] = nullptr;
   if (uarts_[com - 1]) uarts_[com - 1]->remove();
   pic_.setInput(kComPorts[com - 1].irq, com - 1, false);
 }
@@ -84,7 +102,7 @@ void Machine::attach(int com, Link* link) {
 void Machine::wireUart(int com) {
   Uart& u = *uarts_[com - 1];
   const ComPortWiring& wiring = kComPorts[com - 1];
-  uartByBlock_[wiring.base >> 3] = &u;
+  fittedUart_[com] = &u;
   u.wireIrq(&pic_, wiring.irq, com - 1);
   u.attach(links_[com - 1]);
   pic_.setInput(wiring.irq, com - 1, u.irqOutput());
@@ -101,7 +119,7 @@ void Machine::runHandlers() {
     const int irq = pic_.nextRequest();
     if (irq < 0) return;
     pic_.acknowledge(irq);
-    const FarPointer handler = vectors_[pic_.vectorBase() + irq];
+    const FarPointer handler = getVector(static_cast<std::uint8_t>(pic_.vectorBase() + irq));
     ++delivered_;
     interruptFlag_ = false;  // the CPU enters a handler with interrupts off
     if (handler.code != nullptr) handler.code(handler.data);

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "pc/machine/halt_wait.h"
 #include "pc/machine/link.h"
@@ -100,9 +101,10 @@ class Machine {
   void hlt();
   bool interruptFlag() const { return interruptFlag_; }
 
-  // The interrupt vector table (DOS int 21h functions 35h and 25h).
-  FarPointer getVector(std::uint8_t number) const { return vectors_[number]; }
-  void setVector(std::uint8_t number, FarPointer handler) { vectors_[number] = handler; }
+  // The interrupt vector table (DOS int 21h functions 35h and 25h). A
+  // vector never set is a null one, an IRET.
+  FarPointer getVector(std::uint8_t number) const { return setVectors_[vectorSlot_[number]]; }
+  void setVector(std::uint8_t number, FarPointer handler);
 
   // Runs the handlers of pending, unmasked IRQs while interrupts are on.
   void deliverInterrupts() {
@@ -128,10 +130,20 @@ class Machine {
   static constexpr std::uint16_t kPicPorts = 0x20;
   static constexpr std::uint16_t kUartRegisters = 0x07;
   static constexpr std::uint16_t kDecodedPorts = 0x400;  // the ISA bus decodes ten address lines
+  // Which COM port's block of eight each decoded block is (0: none), fixed
+  // by the PC's wiring: the bus finds a fitted UART by it without a table
+  // of its own to fill in.
+  static constexpr std::array<std::uint8_t, kDecodedPorts / 8> kComByBlock = [] {
+    std::array<std::uint8_t, kDecodedPorts / 8> com{};
+    for (int c = 1; c <= 4; ++c) com[kComPorts[c - 1].base >> 3] = static_cast<std::uint8_t>(c);
+    return com;
+  }();
 
   static void unexpectedInterrupt(void* machine);
   // The UART whose eight registers include `port`, if one is fitted there.
-  Uart* uartAt(std::uint16_t port) const { return port < kDecodedPorts ? uartByBlock_[port >> 3] : nullptr; }
+  Uart* uartAt(std::uint16_t port) const {
+    return port < kDecodedPorts ? fittedUart_[kComByBlock[port >> 3]] : nullptr;
+  }
   void runHandlers();
   void wireUart(int com);
 
@@ -139,13 +151,16 @@ class Machine {
   HaltWait* haltWait_ = nullptr;
   bool interruptFlag_ = true;
   std::uint64_t delivered_ = 0;
-  std::array<FarPointer, 256> vectors_{};
+  // A program sets a handful of the 256 vectors: each number holds the
+  // index of its entry among the ones set (0, the null vector: never set).
+  std::array<std::uint16_t, 256> vectorSlot_{};
+  std::vector<FarPointer> setVectors_;
   Pic8259 pic_;
   // One socket a COM port, for the machine's life: fitting a chip builds
   // it anew in place, unplugging takes it out (PortBlock keeps reaching it).
   std::array<std::unique_ptr<Uart>, 4> uarts_;
-  std::array<Uart*, kDecodedPorts / 8> uartByBlock_{};  // the fitted ones, for the bus
-  Uart noUart_;                                         // taken out: what a block without a socket reaches
+  std::array<Uart*, 5> fittedUart_{};  // by COM port, for the bus; [0] and an empty socket: nullptr
+  Uart noUart_;                        // taken out: what a block without a socket reaches
   std::array<Link*, 4> links_{};
 };
 

@@ -2,6 +2,7 @@
 // interrupt, the CPU's interrupt flag, and where handlers run.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,37 @@ TEST(MachinePortBlock, ReachesWhatTheBusReaches) {
     EXPECT_EQ(none.inb(7), 0xFF) << std::hex << base;
     EXPECT_EQ(none.inb(2), 0xFF) << std::hex << base;
   }
+}
+
+TEST(MachineBus, EachComPortsBlockReachesItsOwnUartOnly) {
+  Machine machine;
+  for (int com = 1; com <= 4; ++com) machine.outb(kComPorts[com - 1].base + 7, static_cast<std::uint8_t>(0x10 * com));
+  for (int com = 1; com <= 4; ++com) EXPECT_EQ(machine.inb(kComPorts[com - 1].base + 7), 0x10 * com) << "COM" << com;
+  machine.unplug(3);
+  EXPECT_EQ(machine.inb(0x3EF), 0xFF) << "COM3 unplugged";
+  EXPECT_EQ(machine.inb(0x3FF), 0x10) << "COM1 still fitted";
+  machine.fit(3, UartChip::ns16450);
+  EXPECT_EQ(machine.inb(0x3EF), 0x00) << "a new chip's scratch register";
+  EXPECT_EQ(machine.inb(0x3FF + 0x400), 0xFF) << "above the ten decoded address lines";
+}
+
+void ignore(void*) {}
+
+TEST(MachineVectors, EachVectorHoldsWhatWasLastSetAndOneNeverSetIsNull) {
+  Machine machine;
+  for (int v = 0; v < 256; ++v) {
+    const bool bios = v >= 0x08 && v <= 0x0F;  // the BIOS's IRQ vectors
+    EXPECT_EQ(machine.getVector(static_cast<std::uint8_t>(v)) != FarPointer{}, bios) << std::hex << v;
+  }
+  // Every vector set, in a scrambled order, then half of them again.
+  std::array<int, 256> data{};
+  auto handler = [&](int v, int round) { return FarPointer{&ignore, &data[(v + round) % 256]}; };
+  for (int i = 0; i < 256; ++i) machine.setVector(static_cast<std::uint8_t>(i * 167), handler(i * 167 % 256, 0));
+  for (int v = 0; v < 256; v += 2) machine.setVector(static_cast<std::uint8_t>(v), handler(v, 1));
+  for (int v = 0; v < 256; ++v)
+    EXPECT_EQ(machine.getVector(static_cast<std::uint8_t>(v)), handler(v, v % 2 == 0 ? 1 : 0)) << std::hex << v;
+  machine.setVector(0x0C, {});
+  EXPECT_EQ(machine.getVector(0x0C), FarPointer{}) << "a null vector set is an IRET again";
 }
 
 }  // namespace
