@@ -17,7 +17,7 @@ constexpr int kRefusalEdge = 35;     // covers the longest refusal
 constexpr int kZeroPromptEdge = 36;  // covers the longest zero prompt
 
 bool isOpen(const ScoreCard& card, int c) { return !card.taken[c - 1]; }
-const CountedString& candidateOf(const ScoreCard& card, int c) { return card.candidate[c - 1]; }
+const ScoreText& candidateOf(const ScoreCard& card, int c) { return card.candidate[c - 1]; }
 
 void showCandidates(Terminal& term, const ScoreCard& card) {
   for (int c = 1; c <= kCategories; ++c) {

@@ -1,7 +1,6 @@
 #include "game/play/scoring.h"
 
 #include <array>
-#include <charconv>
 
 namespace tumbla {
 namespace {
@@ -34,13 +33,7 @@ constexpr std::array<BonusRow, 5> kBonusTable = {{
     {300, 335},  // 4
 }};
 
-CountedString decimal(int value) {
-  char digits[12];
-  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  return std::string_view(digits, static_cast<std::size_t>(end - digits));
-}
-
-void setCandidate(ScoreCard& card, int category, int score) { card.candidate[category - 1] = decimal(score); }
+void setCandidate(ScoreCard& card, int category, int score) { card.candidate[category - 1] = ScoreText(score); }
 
 }  // namespace
 
@@ -60,7 +53,7 @@ void evaluateHand(DiceSet& dice, std::string_view handKey, ScoreCard& card) {
   int sum = 0;
   for (int v : d) sum += v;
 
-  for (CountedString& c : card.candidate) c = "0";
+  for (ScoreText& c : card.candidate) c = ScoreText(0);
 
   for (int face = 1; face <= 6; ++face) {
     int count = 0;
@@ -117,10 +110,10 @@ void computeTotals(ScoreCard& card) {
   card.lowerTotal = static_cast<std::int16_t>(lower);
   card.bonus = static_cast<std::int16_t>(bonus);
   card.grandTotal = static_cast<std::int16_t>(upper + lower + bonus);
-  card.upperTotalText = decimal(card.upperTotal);
-  card.lowerTotalText = decimal(card.lowerTotal);
-  card.bonusText = decimal(card.bonus);
-  card.grandTotalText = decimal(card.grandTotal);
+  card.upperTotalText = ScoreText(card.upperTotal);
+  card.lowerTotalText = ScoreText(card.lowerTotal);
+  card.bonusText = ScoreText(card.bonus);
+  card.grandTotalText = ScoreText(card.grandTotal);
 }
 
 }  // namespace tumbla

@@ -1,4 +1,6 @@
 // Labels and totals of the score card box.
+#include <string_view>
+
 #include "game/play/score_card.h"
 #include "game/screens/score_card_layout.h"
 #include "screen/text.h"
@@ -26,7 +28,7 @@ void writeTakenLabels(Terminal& term, const ScoreCard& card) {
 void writeTotals(Terminal& term, const ScoreCard& card) {
   struct Total {
     int row;
-    const CountedString& text;
+    std::string_view text;
   };
   const Total totals[] = {
       {kUpperTotalRow, card.upperTotalText},
