@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "pc/bios/cp437.h"
@@ -34,10 +35,12 @@ struct Table {
 }  // namespace
 
 void appendCp437AsUtf8(std::string_view cp437, std::vector<char>& out) {
-  static const Table table;
+  // Made on a UTF-8 line's first output: in the program's static data it
+  // would sit among the variables every run touches, on a page of its own.
+  static const std::unique_ptr<const Table> table = std::make_unique<const Table>();
   for (char c : cp437) {
     const auto b = static_cast<std::uint8_t>(c);
-    out.insert(out.end(), table.bytes[b].begin(), table.bytes[b].begin() + table.size[b]);
+    out.insert(out.end(), table->bytes[b].begin(), table->bytes[b].begin() + table->size[b]);
   }
 }
 
