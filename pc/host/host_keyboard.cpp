@@ -188,7 +188,7 @@ int utf8Character(std::string_view s, char32_t& cp) {
 
 }  // namespace
 
-void HostKeyboard::decode(std::string& pending, std::deque<std::uint8_t>& keys, bool flushLoneEscape) {
+void HostKeyboard::decode(std::string& pending, ByteQueue& keys, bool flushLoneEscape) {
   std::size_t i = 0;
   while (i < pending.size()) {
     const std::string_view rest = std::string_view(pending).substr(i);

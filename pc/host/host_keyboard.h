@@ -4,11 +4,11 @@
 // terminal's own mode comes back on every end of the program.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 
 #include "pc/bios/keyboard.h"
+#include "pc/host/byte_queue.h"
 
 namespace pc {
 
@@ -30,7 +30,7 @@ class HostKeyboard final : public Keyboard {
   // Decodes raw terminal bytes into BIOS keys (exposed for tests). Bytes of
   // an unfinished escape sequence stay in `pending` until more arrive or
   // `flushLoneEscape` is set.
-  static void decode(std::string& pending, std::deque<std::uint8_t>& keys, bool flushLoneEscape);
+  static void decode(std::string& pending, ByteQueue& keys, bool flushLoneEscape);
   // How long an ESC waits for the rest of a sequence before it counts as
   // the Esc key itself.
   static constexpr std::int64_t kLoneEscapeMs = 50;
@@ -46,7 +46,7 @@ class HostKeyboard final : public Keyboard {
   bool gone_ = false;                 // the terminal hung up: nothing more to read
   std::string pending_;
   std::int64_t pendingSinceMs_ = 0;
-  std::deque<std::uint8_t> keys_;
+  ByteQueue keys_;
 };
 
 }  // namespace pc

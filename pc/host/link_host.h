@@ -16,11 +16,11 @@
 #include <sys/types.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "pc/host/byte_queue.h"
 #include "pc/host/idle.h"
 #include "pc/machine/link.h"
 
@@ -103,7 +103,7 @@ class HostLink final : public Link {
   bool readSocket_ = false;
   bool writeSocket_ = false;
   ModemLines deviceLines_{true, true, true, false};
-  std::deque<std::uint8_t> in_;
+  ByteQueue in_;
   // What the program sent, as the UART left it in the room this link lent
   // it: passed on to out_ (framed on a telnet line) when written.
   std::unique_ptr<std::uint8_t[]> batch_;

@@ -12,7 +12,7 @@ namespace {
 using Keys = std::vector<int>;
 
 Keys decodeAll(std::string bytes, bool flush) {
-  std::deque<std::uint8_t> keys;
+  ByteQueue keys;
   HostKeyboard::decode(bytes, keys, flush);
   return Keys(keys.begin(), keys.end());
 }
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeyDecodeSplit, AnUnfinishedSequenceWaitsForTheRest) {
   std::string pending = "a\x1b[";
-  std::deque<std::uint8_t> keys;
+  ByteQueue keys;
   HostKeyboard::decode(pending, keys, false);
   EXPECT_EQ(Keys(keys.begin(), keys.end()), Keys{'a'});
   EXPECT_EQ(pending, "\x1b[");
@@ -86,7 +86,7 @@ TEST(KeyDecodeSplit, AnUnfinishedSequenceWaitsForTheRest) {
 
 TEST(KeyDecodeSplit, AnUnfinishedLetterWaitsForTheRest) {
   std::string pending = "\xC3";
-  std::deque<std::uint8_t> keys;
+  ByteQueue keys;
   HostKeyboard::decode(pending, keys, false);
   EXPECT_TRUE(keys.empty());
   pending += "\xA9";
