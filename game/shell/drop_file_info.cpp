@@ -8,7 +8,7 @@ namespace tumbla {
 long DropFileInfo::timeLimitMinutes() const { return pc::decimalOrZero(timeLimitText); }
 
 CountedString DropFileInfo::fullName() const {
-  if (callerLastName.empty()) return callerFirstName;
+  if (callerLastName.empty()) return callerFirstName.view();
   return callerFirstName + " " + callerLastName.view();
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/dos/bounded_text.h"
 #include "pc/dos/counted_string.h"
 #include "pc/dos/files.h"
 
@@ -18,14 +19,14 @@ struct DropFileInfo {
   // Six digits: the fastest serial speeds (115200 and up) stay whole.
   static constexpr std::size_t kSpeedWidth = 6;
 
-  CountedString speedText;        // 4 characters, a speed's digits whole ("115200"); "0 BA" is local mode
-  CountedString callerFirstName;  // up to 15
-  CountedString callerLastName;   // up to 15
-  CountedString graphicsFlag;     // "0": a caller without colour
-  CountedString timeLimitText;    // up to 3
-  CountedString portName;         // up to 4, from tumbla.cfg
-  CountedString lockedSpeed;      // up to 5, or "NO"
-  CountedString lockedSpeedLine;  // line 2 of tumbla.cfg whole, for its check
+  pc::BoundedText<kSpeedWidth> speedText;  // 4 characters, a speed's digits whole ("115200"); "0 BA" is local mode
+  pc::BoundedText<15> callerFirstName;
+  pc::BoundedText<15> callerLastName;
+  pc::BoundedText<1> graphicsFlag;  // "0": a caller without colour
+  pc::BoundedText<3> timeLimitText;
+  pc::BoundedText<4> portName;     // from tumbla.cfg
+  pc::BoundedText<5> lockedSpeed;  // or "NO"
+  CountedString lockedSpeedLine;   // line 2 of tumbla.cfg whole, for its check
 
   bool isLocal() const { return speedText == "0 BA"; }
   long timeLimitMinutes() const;

@@ -295,7 +295,7 @@ void watchTime(Call& call) {
   ScreenText()
       .colour(sgr("0;1;33;44"))
       .at(17, 6)
-      .text(term.minutesLeftText().view())
+      .text(term.minutesLeftText())
       .text(" ")
       .colour(sgr("0;1;37;44"))
       .text("min. ")

@@ -11,6 +11,7 @@
 
 #include "game/serial/remote_link.h"
 #include "game/shell/drop_file_info.h"
+#include "pc/dos/bounded_text.h"
 #include "pc/pc.h"
 #include "screen/canvas.h"
 #include "screen/encoder.h"
@@ -54,12 +55,12 @@ class Terminal {
   void startTimeWatch();
   void updateMinutesLeft();
   long minutesLeft() const { return minutesLeft_; }
-  const CountedString& minutesLeftText() const { return minutesLeftText_; }
+  std::string_view minutesLeftText() const { return minutesLeftText_; }
 
   CountedString clockDigitsText();  // HHMM; also sets clockText
   void currentDateText();           // sets todayText
-  const CountedString& todayText() const { return todayText_; }
-  const CountedString& clockText() const { return clockText_; }
+  std::string_view todayText() const { return todayText_; }
+  std::string_view clockText() const { return clockText_; }
 
   void askContinue();  // until Y, N or Enter
   [[noreturn]] void handleCarrierLoss();
@@ -93,9 +94,10 @@ class Terminal {
   long countedMinute_ = kNoMinute;  // the minute minutesLeft_ was counted in
   long minutesLeft_ = 0;
   std::int64_t startDay_ = 0;
-  CountedString minutesLeftText_;
-  CountedString todayText_;
-  CountedString clockText_;
+  // As wide as their numbers' texts can be: a long's, MM-DD- and an int's year, HH:MM.
+  pc::BoundedText<20> minutesLeftText_;
+  pc::BoundedText<17> todayText_;
+  pc::BoundedText<5> clockText_;
 };
 
 }  // namespace tumbla
