@@ -5,18 +5,20 @@
 namespace tumbla {
 namespace {
 
-// The sorted hands that hold each pattern, looked up by hand key.
-constexpr std::array<std::string_view, 6> kQuintorKeys = {"11111", "22222", "33333", "44444", "55555", "66666"};
-constexpr std::array<std::string_view, 2> kLargeStraightKeys = {"12345", "23456"};
+// The sorted hands that hold each pattern, looked up by hand key. Held as
+// texts, not views of them: a table of pointers is relocated at start-up
+// into each process's own memory.
+using HandKey = char[6];
+constexpr HandKey kQuintorKeys[] = {"11111", "22222", "33333", "44444", "55555", "66666"};
+constexpr HandKey kLargeStraightKeys[] = {"12345", "23456"};
 // Every sorted hand with a run of four that is not a large straight.
-constexpr std::array<std::string_view, 14> kSmallStraightKeys = {"11234", "12234", "12334", "12344", "12346",
-                                                                 "22345", "23345", "23445", "23455", "33456",
-                                                                 "34456", "34556", "34566", "13456"};
+constexpr HandKey kSmallStraightKeys[] = {"11234", "12234", "12334", "12344", "12346", "22345", "23345",
+                                          "23445", "23455", "33456", "34456", "34556", "34566", "13456"};
 
 template <std::size_t N>
-bool listed(const std::array<std::string_view, N>& keys, std::string_view key) {
-  for (std::string_view k : keys)
-    if (k == key) return true;
+bool listed(const HandKey (&keys)[N], std::string_view key) {
+  for (const HandKey& k : keys)
+    if (std::string_view(k) == key) return true;
   return false;
 }
 

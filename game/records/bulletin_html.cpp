@@ -67,9 +67,10 @@ void appendRow(std::string& out, const screen::Canvas& c, int row) {
   out += '\n';
 }
 
-// The sixteen colours of the PC's text screen.
-constexpr const char* kPalette[16] = {"#000", "#00a", "#0a0", "#0aa", "#a00", "#a0a", "#a50", "#aaa",
-                                      "#555", "#55f", "#5f5", "#5ff", "#f55", "#f5f", "#ff5", "#fff"};
+// The sixteen colours of the PC's text screen (texts, not pointers: no
+// relocated table in every process).
+constexpr char kPalette[16][5] = {"#000", "#00a", "#0a0", "#0aa", "#a00", "#a0a", "#a50", "#aaa",
+                                  "#555", "#55f", "#5f5", "#5ff", "#f55", "#f5f", "#ff5", "#fff"};
 
 std::string head() {
   std::string out =

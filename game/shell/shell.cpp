@@ -103,8 +103,9 @@ void checkPort(pc::Pc& pc, const DropFileInfo& info, std::string_view configDir)
                  pc::kExitBadSetting);
 }
 
-// The speeds a port may be locked at; "NO" takes the drop file's.
-constexpr const char* kLockedSpeeds[] = {"1200", "2400", "4800", "9600", "19200", "38400"};
+// The speeds a port may be locked at; "NO" takes the drop file's. Texts,
+// not pointers to them, which would be relocated into every process.
+constexpr char kLockedSpeeds[][6] = {"1200", "2400", "4800", "9600", "19200", "38400"};
 
 // Line 2 of tumbla.cfg, whole: a speed of the list or NO. Anything else
 // ("-300", "57600", "384000", "NO " with a blank) is a setting to correct,

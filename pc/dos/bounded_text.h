@@ -23,9 +23,9 @@ class BoundedText {
   static constexpr std::size_t kCapacity = N;
 
   BoundedText() = default;
-  BoundedText(std::string_view text) { assign(text); }                     // NOLINT: texts convert freely
-  BoundedText(const char* text) : BoundedText(std::string_view(text)) {}  // NOLINT
-  BoundedText(const CountedString& text) : BoundedText(text.view()) {}    // NOLINT
+  BoundedText(std::string_view text) { assign(text); }                           // NOLINT: texts convert freely
+  BoundedText(const char* text) : BoundedText(std::string_view(text)) {}         // NOLINT
+  BoundedText(const CountedString& text) : BoundedText(text.view()) {}           // NOLINT
   BoundedText(const std::string& text) : BoundedText(std::string_view(text)) {}  // NOLINT
 
   void assign(std::string_view text) {

@@ -52,14 +52,14 @@ std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
 
 std::string helpTable(std::string_view heading, std::span<const HelpRow> rows) {
   std::size_t width = 0;
-  for (const HelpRow& row : rows) width = std::max(width, row.name.size());
+  for (const HelpRow& row : rows) width = std::max(width, row.name().size());
   const std::size_t indent = 2 + width + 2;
   std::string text = std::string(heading) + "\n";
   for (std::size_t i = 0; i < rows.size();) {
     // A row with no name goes on with the meaning of the row above it.
-    std::string meaning(rows[i].meaning);
-    const std::string_view name = rows[i].name;
-    for (++i; i < rows.size() && rows[i].name.empty(); ++i) meaning += " " + std::string(rows[i].meaning);
+    std::string meaning(rows[i].meaning());
+    const std::string_view name = rows[i].name();
+    for (++i; i < rows.size() && rows[i].name().empty(); ++i) meaning += " " + std::string(rows[i].meaning());
     bool first = true;
     for (const std::string& line : wrapped(meaning, kHelpWidth - indent)) {
       text += first ? "  " + std::string(name) + std::string(width - name.size() + 2, ' ') : std::string(indent, ' ');

@@ -14,10 +14,15 @@ bool telnetFramingBuiltIn();
 // "<program> <version>" and a line on telnet framing, as --version prints it.
 std::string versionText(const char* program);
 
-// One row of a program's --help table: a name and what it means.
+// One row of a program's --help table: a name and what it means. The texts
+// are held in the row, not pointed to: a table of pointers would be
+// relocated at every start into each process's own memory, for a text
+// only --help reads.
 struct HelpRow {
-  std::string_view name;
-  std::string_view meaning;
+  char nameText[32];
+  char meaningText[224];
+  std::string_view name() const { return nameText; }
+  std::string_view meaning() const { return meaningText; }
 };
 // A heading, then the rows with their meanings lined up and broken at
 // blanks to fit 80 columns; a row without a name goes on with the one

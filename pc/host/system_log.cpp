@@ -27,8 +27,8 @@ std::string systemLogDatagram(std::string_view ident, long pid, long when, std::
   ::localtime_r(&t, &local);
   char stamp[32];
   // The month's name and a blank-padded day, as the C library writes them.
-  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  static constexpr char kMonths[][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   std::snprintf(stamp, sizeof stamp, "%s %2d %02d:%02d:%02d", kMonths[local.tm_mon % 12], local.tm_mday, local.tm_hour,
                 local.tm_min, local.tm_sec);
   std::string text(line.substr(0, kMaxLine));
