@@ -18,9 +18,12 @@ struct Slot {
   volatile std::sig_atomic_t used;
   Kind kind;
   int fd;
-  int value;  // the flags or the modem bits
-  termios mode;
-  timeval timeout;
+  // What is put back: a slot of each kind holds one of these.
+  union {
+    int value;  // the flags or the modem bits
+    termios mode;
+    timeval timeout;
+  };
 };
 
 constexpr int kSlots = 16;
@@ -32,9 +35,13 @@ int keep(Kind kind, int fd, int value, const termios* mode, const timeval* timeo
     if (slot.used) continue;
     slot.kind = kind;
     slot.fd = fd;
-    slot.value = value;
-    if (mode != nullptr) slot.mode = *mode;
-    if (timeout != nullptr) slot.timeout = *timeout;
+    if (mode != nullptr) {
+      slot.mode = *mode;
+    } else if (timeout != nullptr) {
+      slot.timeout = *timeout;
+    } else {
+      slot.value = value;
+    }
     std::atomic_signal_fence(std::memory_order_seq_cst);
     slot.used = 1;
     return i;
