@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <string>
 #include <string_view>
 
@@ -36,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   presenter.finish(screen);
 
   std::string pending(bytes);
-  std::deque<std::uint8_t> keys;
+  pc::ByteQueue keys;
   pc::HostKeyboard::decode(pending, keys, false);
   pc::HostKeyboard::decode(pending, keys, true);
   if (!pending.empty()) std::abort();  // once flushed, every byte is a key or dropped
