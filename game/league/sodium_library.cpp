@@ -1,7 +1,7 @@
 #include "game/league/sodium_library.h"
 
 #ifdef TUMBLA_SODIUM_SONAME
-#include <dlfcn.h>
+#include "pc/host/shared_library.h"
 #endif
 
 namespace tumbla {
@@ -16,21 +16,12 @@ struct Loaded {
 
 #ifdef TUMBLA_SODIUM_SONAME
 
-template <typename Function>
-bool resolve(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(::dlsym(library, name));
-  return function != nullptr;
-}
+using pc::resolve;
 
 Loaded load() {
   Loaded loaded;
-  void* library = ::dlopen(TUMBLA_SODIUM_SONAME, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* why = ::dlerror();
-    loaded.failure = std::string("the league needs " TUMBLA_SODIUM_SONAME ", which cannot be loaded: ") +
-                     (why != nullptr ? why : "unknown error") + " (install the package of libsodium)";
-    return loaded;
-  }
+  void* library = pc::openLibrary(TUMBLA_SODIUM_SONAME, "the league", "libsodium", loaded.failure);
+  if (library == nullptr) return loaded;
   decltype(&::sodium_init) start = nullptr;
   SodiumLibrary& f = loaded.functions;
   if (!resolve(library, "sodium_init", start) || !resolve(library, "crypto_sign_keypair", f.signKeypair) ||

@@ -3,7 +3,7 @@
 #ifdef PC_HAVE_LIBTELNET
 
 #ifdef PC_TELNET_SONAME
-#include <dlfcn.h>
+#include "pc/host/shared_library.h"
 #endif
 
 namespace pc {
@@ -18,21 +18,10 @@ struct Loaded {
   std::string failure;
 };
 
-template <typename Function>
-bool resolve(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(::dlsym(library, name));
-  return function != nullptr;
-}
-
 Loaded load() {
   Loaded loaded;
-  void* library = ::dlopen(PC_TELNET_SONAME, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* why = ::dlerror();
-    loaded.failure = std::string("telnet framing needs " PC_TELNET_SONAME ", which cannot be loaded: ") +
-                     (why != nullptr ? why : "unknown error") + " (install the package of libtelnet)";
-    return loaded;
-  }
+  void* library = openLibrary(PC_TELNET_SONAME, "telnet framing", "libtelnet", loaded.failure);
+  if (library == nullptr) return loaded;
   TelnetLibrary& f = loaded.functions;
   loaded.ok = resolve(library, "telnet_init", f.init) && resolve(library, "telnet_free", f.free) &&
               resolve(library, "telnet_negotiate", f.negotiate) && resolve(library, "telnet_recv", f.recv) &&
