@@ -23,12 +23,21 @@ std::string inDirectory(const std::string& dir, const std::string& name) {
   return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
-int syncDirectory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+namespace {
+
+int syncOpened(const std::string& hostPath, int flags) {
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | flags);
   if (fd < 0) return errno;
   const int error = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);  // read only: nothing to lose
   return error;
 }
+
+}  // namespace
+
+int syncDirectory(const std::string& dir) { return syncOpened(dir, O_DIRECTORY); }
+
+// Opened without waiting: a FIFO in a file's place is not waited on.
+int syncFile(const std::string& hostPath) { return syncOpened(hostPath, O_NONBLOCK); }
 
 }  // namespace pc

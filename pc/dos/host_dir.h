@@ -16,5 +16,7 @@ std::string inDirectory(const std::string& dir, const std::string& name);
 // the disk. Returns the errno of a failed sync, or 0; callers that have
 // nothing left to undo may leave it unchecked (some file systems refuse).
 int syncDirectory(const std::string& dir);
+// The same for a file's bytes, which a stopped writer may have left unflushed.
+int syncFile(const std::string& hostPath);
 
 }  // namespace pc

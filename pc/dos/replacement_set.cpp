@@ -130,15 +130,6 @@ bool holds(const std::string& hostPath, const std::string& check) {
   return readWhole && checkOf(bytes) == check;
 }
 
-// Flushes a file a stopped writer may have left unflushed; the host's error.
-int flushFile(const std::string& hostPath) {
-  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int error = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);  // read only: nothing to lose
-  return error;
-}
-
 // Removes every spelling of each pending entry's target in `dir` (names
 // match without regard to case), entry by entry; `keepExact` spares the
 // one spelled as the target, which a rename is about to replace in one
@@ -315,9 +306,9 @@ int ReplacementSet::recover(std::string_view dosDirectory, bool* finished) {
   // goes.
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (!pending[i] || !entries[i].replaced()) continue;
-    if (flushFile(inDirectory(dir, entries[i].temp)) == EIO) return dos_.failed(EIO, kWriteFailed);
+    if (syncFile(inDirectory(dir, entries[i].temp)) == EIO) return dos_.failed(EIO, kWriteFailed);
   }
-  if (flushFile(journal) == EIO || syncSetDirectory(dir) == EIO) return dos_.failed(EIO, kWriteFailed);
+  if (syncFile(journal) == EIO || syncSetDirectory(dir) == EIO) return dos_.failed(EIO, kWriteFailed);
   std::vector<bool> placed;
   if (int error = finishSet(dos_, dir, journal, entries, pending, placed, [&] { return syncSetDirectory(dir); })) {
     return error;
